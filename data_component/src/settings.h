@@ -1,0 +1,26 @@
+// The component's own settings: the bank password and where the bank files are. Kept in
+// "qbankdb.ini" beside the library (or the file $QBANKDB_SETTINGS names), never in the code.
+#pragma once
+
+#include <string>
+
+namespace qbankdb {
+
+struct ComponentSettings {
+    std::string databasePassword;
+    std::string bankFolder;  ///< empty: the component's own folder
+};
+
+/// Path of the settings file in use.
+std::string settingsPath();
+ComponentSettings readSettings();
+
+/// Folder of the component's own library file.
+std::string componentFolder();
+
+/// Full path of a bank file `<table>.Mdb`: in the configured folder (by default the
+/// component's folder) if it is there, else in the running program's folder, else the
+/// configured folder's path (so that the open step reports the file as missing there).
+std::string bankFilePath(const std::string& table, const ComponentSettings& settings);
+
+}  // namespace qbankdb

@@ -1,0 +1,25 @@
+// The one clock every wait and time reading of the system goes through, so tests can run
+// the waits instantly and see exactly which waits were made.
+#pragma once
+
+#include <cstdint>
+
+namespace sys {
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    /// Milliseconds since an arbitrary start, wrapping like the platform's tick count.
+    virtual uint32_t tickCount() = 0;
+    /// Blocks the calling thread.
+    virtual void sleep(uint32_t milliseconds) = 0;
+    /// Seconds since local midnight, with their fraction (the random generator's seed).
+    virtual double secondsSinceMidnight() = 0;
+};
+
+/// The clock in use: the real one unless a test installed another.
+Clock& clock();
+/// Installs a clock (nullptr restores the real one). The caller keeps ownership.
+void setClock(Clock* clock);
+
+}  // namespace sys

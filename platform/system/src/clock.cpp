@@ -1,0 +1,43 @@
+// The real clock over the monotonic and wall clocks.
+#include "system/clock.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+namespace sys {
+
+namespace {
+
+class RealClock : public Clock {
+public:
+    uint32_t tickCount() override {
+        auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+        return static_cast<uint32_t>(ms.count());
+    }
+    void sleep(uint32_t milliseconds) override { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+    double secondsSinceMidnight() override {
+        auto now = std::chrono::system_clock::now();
+        std::time_t t = std::chrono::system_clock::to_time_t(now);
+        std::tm local{};
+        localtime_r(&t, &local);
+        auto frac = std::chrono::duration<double>(now.time_since_epoch()).count();
+        frac -= static_cast<double>(static_cast<long long>(frac));
+        return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + frac;
+    }
+};
+
+RealClock realClock;
+Clock* current = &realClock;
+
+}  // namespace
+
+Clock& clock() {
+    return *current;
+}
+void setClock(Clock* c) {
+    current = c ? c : &realClock;
+}
+
+}  // namespace sys

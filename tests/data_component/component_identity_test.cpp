@@ -1,0 +1,124 @@
+// The shipped library: registration through regcomp, creation by identity, early and late binding.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "automation/component.h"
+#include "automation/registry.h"
+#include "forms/list_view_data.h"
+#include "qbankdb/mdbdll.h"
+#include "runtime/error.h"
+#include "test_helpers.h"
+
+namespace {
+
+using ole::Variant;
+using namespace testing_helpers;
+
+std::string binFolder() {
+    return DRILLHALL_BIN_DIR;
+}
+
+int regcomp(const std::string& args) {
+    return std::system((binFolder() + "/regcomp /s " + args).c_str());
+}
+
+class ComponentIdentity : public ::testing::Test {
+protected:
+    TempFolder regDir;
+    EnvScope reg{"DRILLHALL_REGISTRY", regDir.file("registry.ini")};
+    std::string library = binFolder() + "/qbankdb.dll";
+};
+
+TEST_F(ComponentIdentity, RegcompRecordsTheClassIdentityAndRemovesItAgain) {
+    ASSERT_EQ(regcomp(library), 0);
+    auto cls = ole::findClass("qbankdb.MDbDll");
+    ASSERT_TRUE(cls);
+    EXPECT_EQ(cls->identity.classId, "{231981BF-6E24-4ED3-885D-4838DBB86EC1}");
+    EXPECT_EQ(cls->identity.interfaceId, "{6C580FBE-5B61-4392-9719-66FE54879905}");
+    EXPECT_EQ(cls->identity.typeLibId, "{7E707B8E-28A4-492F-8E22-F5D34FAE177A}");
+    EXPECT_EQ(cls->identity.typeLibVersion, "127.0");
+    EXPECT_NE(cls->libraryPath.find("qbankdb.dll"), std::string::npos);
+
+    ASSERT_EQ(regcomp("/u " + library), 0);
+    EXPECT_FALSE(ole::findClass("qbankdb.MDbDll"));
+    EXPECT_NE(regcomp(regDir.file("not-a-library.dll")), 0);
+}
+
+TEST_F(ComponentIdentity, CreatedByIdentityItDrawsTheSameRowsEarlyAndLateBound) {
+    ASSERT_EQ(regcomp(library), 0);
+    BankFolder bank;
+    bank.writeTable("Vepan", {BankFolder::judgeRow("5"), BankFolder::judgeRow("6"), BankFolder::judgeRow("7")});
+
+    auto byName = ole::createObject("qbankdb.MDbDll");
+    auto byId = ole::createObject("{231981bf-6e24-4ed3-885d-4838dbb86ec1}");
+    ASSERT_TRUE(byName && byId);
+    EXPECT_NE(byName.get(), byId.get());
+
+    auto early = ole::queryInterface<qbankdb::_MDbDll>(byName, qbankdb::kInterfaceId);
+    auto list1 = std::make_shared<forms::ListViewData>();
+    int16_t s = 8, gbk = 0;  // target 3: the whole pool
+    EXPECT_TRUE(early->GetConnRs(nullptr, list1, "Vepan", "pmnb", "ID_P", "A", s, gbk).isEmpty());
+
+    auto list2 = std::make_shared<forms::ListViewData>();
+    Variant result = byId->call("GetConnRs", {Variant(), Variant(std::shared_ptr<ole::Dispatch>(list2)), "Vepan",
+                                              "pmnb", "ID_P", "A", Variant(int16_t{8}), Variant(false)});
+    EXPECT_TRUE(result.isEmpty());
+
+    auto rows = [](const forms::ListViewData& l) {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < l.itemCount(); ++i)
+            out.push_back(l.item(i)->subItem(7) + "|" + l.item(i)->text() + "|" + l.item(i)->subItem(5));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(rows(*list1), (std::vector<std::string>{"B5|判断题|√", "B6|判断题|√", "B7|判断题|√"}));
+    EXPECT_EQ(rows(*list1), rows(*list2));
+
+    // By dispatch id as well as by name.
+    auto list3 = std::make_shared<forms::ListViewData>();
+    std::vector<Variant> args{Variant(),
+                              Variant(std::shared_ptr<ole::Dispatch>(list3)),
+                              "Vepan",
+                              "pmnb",
+                              "ID_P",
+                              "A",
+                              Variant(int16_t{8}),
+                              Variant(false)};
+    byId->invoke(qbankdb::kDispGetConnRs, ole::InvokeKind::Method, args);
+    EXPECT_EQ(rows(*list3), rows(*list1));
+}
+
+TEST_F(ComponentIdentity, UnknownMembersAndInterfacesAreRefused) {
+    ASSERT_EQ(regcomp(library), 0);
+    auto obj = ole::createObject("qbankdb.MDbDll");
+    try {
+        obj->call("DropTables");
+        ADD_FAILURE();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), 438);
+    }
+    EXPECT_THROW(ole::queryInterface<qbankdb::_MDbDll>(obj, "{00000000-0000-0000-0000-000000000000}"), rt::Error);
+}
+
+TEST_F(ComponentIdentity, TheLibraryCanUnloadOnlyWhenNoObjectIsAlive) {
+    void* lib = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr);
+    auto canUnload = reinterpret_cast<ole::CanUnloadNowFn>(::dlsym(lib, "DllCanUnloadNow"));
+    auto getClass = reinterpret_cast<ole::GetClassObjectFn>(::dlsym(lib, "DllGetClassObject"));
+    ASSERT_TRUE(canUnload && getClass);
+    ole::ClassFactory* factory = nullptr;
+    EXPECT_EQ(getClass("{NOT-THIS-CLASS}", "", &factory), ole::kClassNotAvailable);
+    ASSERT_EQ(getClass(qbankdb::kClassId, qbankdb::kInterfaceId, &factory), ole::kOk);
+    EXPECT_EQ(canUnload(), ole::kOk);
+    {
+        auto obj = factory->createInstance();
+        EXPECT_EQ(canUnload(), ole::kFalse_);
+    }
+    EXPECT_EQ(canUnload(), ole::kOk);
+}
+
+}  // namespace

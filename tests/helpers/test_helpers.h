@@ -1,0 +1,113 @@
+// Shared test fixtures: temporary program folders, small banks with chosen rows, component
+// settings and registries of the test's own, a clock that never sleeps, a progress host.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "automation/dispatch.h"
+#include "system/clock.h"
+
+namespace testing_helpers {
+
+/// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& bytes) const;
+    std::string read(const std::string& name) const;
+
+private:
+    std::string path_;
+};
+
+/// Sets an environment variable for the life of the object, restoring the old value after.
+class EnvScope {
+public:
+    EnvScope(std::string name, const std::string& value);
+    ~EnvScope();
+
+private:
+    std::string name_;
+    std::string old_;
+    bool had_;
+};
+
+/// The password the test banks are keyed with.
+inline const std::string kTestPassword = "test-bank-key";
+
+/// A bank folder with a component settings file pointing at it, installed through
+/// $QBANKDB_SETTINGS while the object lives.
+class BankFolder {
+public:
+    explicit BankFolder(const std::string& password = kTestPassword);
+    const std::string& path() const { return folder_.path(); }
+    /// Writes a table file with rows of positions 1 onwards (see tools/bank).
+    void writeTable(const std::string& table, const std::vector<std::vector<ole::Variant>>& rows,
+                    const std::string& fileName = "") const;
+    /// A true/false row: id, text, picture, answer word, chapter, category, pmna, pmnb, pmnc.
+    static std::vector<ole::Variant> judgeRow(const std::string& id, const std::string& text = "判断题",
+                                              const std::string& pmnb = "A", const std::string& answer = "对");
+    /// A choice row: id, text, A-D, picture, answer, chapter, category, xmna, xmnb, xmnc.
+    static std::vector<ole::Variant> choiceRow(const std::string& id, const std::string& text = "选择题",
+                                               const std::string& xmnb = "A");
+    /// Sets the password the component reads from its settings (to try a wrong one).
+    void setPassword(const std::string& password) const;
+
+private:
+    TempFolder folder_;
+    std::unique_ptr<EnvScope> settings_;
+};
+
+/// A clock whose sleeps return at once and are recorded; time moves by what was slept.
+class ManualClock : public sys::Clock {
+public:
+    uint32_t tickCount() override { return ticks_; }
+    void sleep(uint32_t milliseconds) override {
+        sleeps.push_back(milliseconds);
+        ticks_ += milliseconds;
+    }
+    double secondsSinceMidnight() override { return seconds_ += 0.001; }
+    void advance(uint32_t milliseconds) { ticks_ += milliseconds; }
+    std::vector<uint32_t> sleeps;
+
+private:
+    uint32_t ticks_ = 1000;
+    double seconds_ = 43200.0;
+};
+
+/// Installs a ManualClock for the life of the object.
+class ClockScope {
+public:
+    ClockScope() { sys::setClock(&clock); }
+    ~ClockScope() { sys::setClock(nullptr); }
+    ManualClock clock;
+};
+
+/// An object with a numeric `Width`, as a track or a bar of a window.
+class WidthObject : public ole::DispatchObject {
+public:
+    explicit WidthObject(double width);
+    double width;
+    std::vector<double> writes;
+};
+
+/// A progress host answering `picture1` (the track) and `shape1` (the bar).
+class ProgressHost : public ole::DispatchObject {
+public:
+    explicit ProgressHost(double trackWidth = 6495);
+    std::shared_ptr<WidthObject> track;
+    std::shared_ptr<WidthObject> bar;
+};
+
+/// An object with no members at all.
+class EmptyObject : public ole::DispatchObject {};
+
+}  // namespace testing_helpers

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "bank_writer.h"
+#include "runtime/error.h"
+#include "store/store.h"
+#include "test_helpers.h"
+
+namespace {
+
+using ole::Variant;
+using testing_helpers::TempFolder;
+
+const std::string kPassword = "s3cret-pass";
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bank::writeTableFile(
+            dir.file("Vepan.Mdb"), kPassword, "Vepan",
+            {{"1", "甲", Variant::null(), "对", "ZJ01", "A", Variant::null(), "A", "A"},
+             {"2", "乙", "5", "错", "ZJ02", "C", Variant::null(), "A", Variant::null()},
+             {"3", "丙", Variant::null(), Variant::null(), "ZJ02", "C", "B", Variant::null(), Variant::null()}});
+    }
+    std::string cs(const std::string& file, const std::string& password = kPassword) {
+        return store::connectionString(dir.file(file), password);
+    }
+    TempFolder dir;
+};
+
+TEST_F(StoreTest, QueriesByBoundParameterWithExactRowCountAndNullsKept) {
+    store::Connection conn;
+    conn.setCursorLocation(store::kUseClient);
+    conn.open(cs("Vepan.Mdb"));
+    store::Recordset rs;
+    rs.open({"SELECT * FROM " + store::quoteIdentifier("Vepan") + " WHERE " + store::quoteIdentifier("PZJ") + " = ?",
+             {Variant("ZJ02")}},
+            conn);
+    EXPECT_EQ(rs.state(), store::kStateOpen);
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.field(1).toText(), "2");
+    EXPECT_EQ(rs.field(3).toText(), "5");
+    rs.moveNext();
+    EXPECT_EQ(rs.field(2).toText(), "丙");
+    EXPECT_TRUE(rs.field(3).isNull());
+    EXPECT_TRUE(rs.field(4).isNull());
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    rs.close();
+    EXPECT_EQ(rs.state(), store::kStateClosed);
+    conn.close();
+}
+
+TEST_F(StoreTest, AValueNeverChangesWhatTheQueryDoes) {
+    store::Connection conn;
+    conn.open(cs("Vepan.Mdb"));
+    store::Recordset rs;
+    for (const char* hostile : {"' OR '1'='1", "ZJ02' --", "\" OR 1=1 --"}) {
+        rs.open({"SELECT * FROM \"Vepan\" WHERE \"PZJ\" = ?", {Variant(hostile)}}, conn);
+        EXPECT_EQ(rs.recordCount(), 0) << hostile;
+        rs.close();
+    }
+}
+
+TEST_F(StoreTest, QuotesIdentifiersWithTheQuoteDoubled) {
+    EXPECT_EQ(store::quoteIdentifier("Vepan"), "\"Vepan\"");
+    EXPECT_EQ(store::quoteIdentifier("a\"b"), "\"a\"\"b\"");
+    EXPECT_EQ(store::quoteIdentifier("x\"; DROP TABLE t; --"), "\"x\"\"; DROP TABLE t; --\"");
+}
+
+TEST_F(StoreTest, OpenFailsAtOnceForAMissingFileOrAWrongPasswordWithoutTellingThePassword) {
+    struct Case {
+        std::string file, password;
+        int32_t number;
+    };
+    for (const auto& c :
+         {Case{"nothing.Mdb", kPassword, rt::kStoreFailure},
+          Case{"Vepan.Mdb", "wrong-password", store::kErrBadPassword}, Case{"Vepan.Mdb", "", store::kErrBadPassword}}) {
+        store::Connection conn;
+        try {
+            conn.open(cs(c.file, c.password));
+            ADD_FAILURE() << c.file << " opened with " << c.password;
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), c.number);
+            std::string text = e.text();
+            EXPECT_EQ(text.find(kPassword), std::string::npos);
+            EXPECT_EQ(text.find("Provider"), std::string::npos);
+            if (!c.password.empty()) {
+                EXPECT_EQ(text.find(c.password), std::string::npos);
+            }
+        }
+        EXPECT_EQ(conn.state(), store::kStateClosed);
+    }
+}
+
+TEST_F(StoreTest, FindsAFileWhoseNameDiffersOnlyInCaseAndTakesBackslashes) {
+    bank::writeTableFile(dir.file("vexun.Mdb"), kPassword, "vexun", {});
+    store::Connection conn;
+    conn.open(store::connectionString(dir.path() + "\\Vexun.Mdb", kPassword));
+    store::Recordset rs;
+    rs.open({"SELECT * FROM \"Vexun\"", {}}, conn);
+    EXPECT_EQ(rs.recordCount(), 0);
+}
+
+TEST_F(StoreTest, RejectsAnotherProvider) {
+    store::Connection conn;
+    try {
+        conn.open("Provider=SQLOLEDB;Data Source=" + dir.file("Vepan.Mdb"));
+        ADD_FAILURE();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), store::kErrProviderNotFound);
+    }
+}
+
+TEST_F(StoreTest, FieldOutsideTheRowAndReadingAClosedSetFail) {
+    store::Connection conn;
+    conn.open(cs("Vepan.Mdb"));
+    store::Recordset rs;
+    EXPECT_THROW(rs.recordCount(), rt::Error);
+    rs.open({"SELECT * FROM \"Vepan\" WHERE \"ID_P\" = ?", {Variant("1")}}, conn);
+    EXPECT_THROW(rs.field(10), rt::Error);
+    EXPECT_THROW(rs.field(-1), rt::Error);
+    rs.moveNext();
+    EXPECT_THROW(rs.field(1), rt::Error);
+}
+
+TEST_F(StoreTest, TheFileIsReallyEncrypted) {
+    std::string bytes = dir.read("Vepan.Mdb");
+    EXPECT_EQ(bytes.find("SQLite format"), std::string::npos);
+    EXPECT_EQ(bytes.find("ZJ01"), std::string::npos);
+    EXPECT_EQ(bytes.find("\xE7\x94\xB2"), std::string::npos);  // 甲
+}
+
+}  // namespace
