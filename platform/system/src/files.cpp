@@ -27,7 +27,19 @@ bool fileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+namespace {
+std::string& programFolderOverride() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void setProgramFolder(const std::string& folder) {
+    programFolderOverride() = folder;
+}
+
 std::string programFolder() {
+    if (!programFolderOverride().empty()) return programFolderOverride();
     char buf[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     if (n <= 0) return ".";

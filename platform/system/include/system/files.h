@@ -16,6 +16,9 @@ bool fileExists(const std::string& path);
 
 /// Folder of the running program, without a trailing separator.
 std::string programFolder();
+/// Stands another folder in for the program folder (tests run a window on a folder of their own);
+/// an empty path restores the real one.
+void setProgramFolder(const std::string& folder);
 
 /// The lines of a text file stored in GBK, as UTF-8, without their line ends; nothing when
 /// the file cannot be read.

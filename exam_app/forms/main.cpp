@@ -1,0 +1,15 @@
+// drillhall: the exam program. The start-up window is the program's first object.
+#include <QApplication>
+
+#include "form9_startup.h"
+#include "forms/form.h"
+#include "windows.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // Windows come and go (the start-up window closes before the menu opens); the program
+    // ends when the menu says so.
+    application.setQuitOnLastWindowClosed(false);
+    forms::Form::guard([] { app::form9()->Show(0); });
+    return application.exec();
+}

@@ -1,0 +1,34 @@
+// The layout engine and the small window procedures every set-up window uses: windows are
+// designed at one size, shown maximised, and scale their controls in proportion.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "forms/form.h"
+
+namespace vq {
+
+/// The inner size recorded by the most recent RecordLayout of any window (one pair for the
+/// whole program).
+struct BaseSizeType {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+extern BaseSizeType BaseSize;
+
+/// Records the window's inner size as the base and every control's geometry in its Tag.
+void RecordLayout(forms::Form& window);
+/// Moves and sizes every control in proportion to the window's inner size against the base.
+void ScaleLayout(forms::Form& window);
+/// The program's caption, maximised, white.
+void SetupWindow(forms::Form& window);
+/// Closes the first window, then shows the second (1 modal, 0 modeless).
+void UnloadAndShow(forms::Form& first, forms::Form& second, int modality);
+/// A normal file exists at the path (not a folder, not hidden).
+bool FileExists(const std::string& path);
+
+/// The caption every window carries, with the edition after it.
+std::string ProgramCaption();
+
+}  // namespace vq

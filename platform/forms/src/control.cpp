@@ -1,0 +1,272 @@
+// Geometry, looks and the late-bound members shared by every control.
+#include "forms/control.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QScreen>
+#include <cmath>
+
+#include "forms/form.h"
+#include "runtime/error.h"
+#include "runtime/text.h"
+
+namespace forms {
+
+using ole::Variant;
+
+double twipsPerPixel() {
+    static double tpp = [] {
+        if (auto* s = QGuiApplication::primaryScreen()) {
+            double dpi = s->logicalDotsPerInchX();
+            if (dpi >= 48 && dpi <= 480) return 1440.0 / dpi;
+        }
+        return 15.0;
+    }();
+    return tpp;
+}
+
+int toPixels(double twips) {
+    return static_cast<int>(std::lround(twips / twipsPerPixel()));
+}
+double toTwips(int pixels) {
+    return pixels * twipsPerPixel();
+}
+
+QColor colorFromNumber(int64_t number) {
+    if (number & 0x80000000LL) {
+        switch (number & 0xFF) {
+            case 0x05:
+                return QColor(255, 255, 255);  // window background
+            case 0x08:
+                return QColor(0, 0, 0);  // window text
+            case 0x0F:
+                return QColor(236, 233, 216);  // button face
+            case 0x12:
+                return QColor(0, 0, 0);  // button text
+            case 0x10:
+                return QColor(172, 168, 153);  // button shadow
+            default:
+                return QColor(128, 128, 128);
+        }
+    }
+    return QColor(static_cast<int>(number & 0xFF), static_cast<int>((number >> 8) & 0xFF),
+                  static_cast<int>((number >> 16) & 0xFF));
+}
+
+QFont systemFont(const std::string& name, double points, bool bold) {
+    static bool substituted = [] {
+        // The system's Song-style faces are not on this platform; a CJK serif face with sans
+        // and any other CJK face behind it keeps every character drawable.
+        const QStringList chain{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC"),
+                                QStringLiteral("Noto Serif CJK"),    QStringLiteral("Noto Sans CJK"),
+                                QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")};
+        for (const char* n : {"宋体", "宋体-方正超大字符集", "SimSun", "MS Sans Serif", "Tahoma"})
+            QFont::insertSubstitutions(QString::fromUtf8(n), chain);
+        return true;
+    }();
+    (void)substituted;
+    QFont f(QString::fromUtf8(name.c_str()));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+Control::Control(Container* parent, std::string name, int index)
+    : parent_(parent), name_(std::move(name)), index_(index), font_(systemFont("宋体", 9)) {
+    if (parent_) parent_->children.push_back(this);
+    addProperty(
+        "Left", 1, [this](std::vector<Variant>&) { return Variant(left()); },
+        [this](std::vector<Variant>& a) { setLeft(a.back().toDouble()); });
+    addProperty(
+        "Top", 2, [this](std::vector<Variant>&) { return Variant(top()); },
+        [this](std::vector<Variant>& a) { setTop(a.back().toDouble()); });
+    addProperty(
+        "Width", 3, [this](std::vector<Variant>&) { return Variant(width()); },
+        [this](std::vector<Variant>& a) { setWidth(a.back().toDouble()); });
+    addProperty(
+        "Height", 4, [this](std::vector<Variant>&) { return Variant(height()); },
+        [this](std::vector<Variant>& a) { setHeight(a.back().toDouble()); });
+    addProperty(
+        "Visible", 5, [this](std::vector<Variant>&) { return Variant(visible()); },
+        [this](std::vector<Variant>& a) { setVisible(a.back().toBool()); });
+    addProperty(
+        "Tag", 6, [this](std::vector<Variant>&) { return Variant(tag); },
+        [this](std::vector<Variant>& a) { tag = a.back().toText(); });
+}
+
+Control::~Control() {
+    if (parent_) std::erase(parent_->children, this);
+}
+
+Form* Control::form() const {
+    return parent_ ? parent_->owningForm() : nullptr;
+}
+
+double Control::left() const {
+    if (!hasGeometry()) ole::raiseNotSupported();
+    return left_;
+}
+double Control::top() const {
+    if (!hasGeometry()) ole::raiseNotSupported();
+    return top_;
+}
+double Control::width() const {
+    if (!hasGeometry()) ole::raiseNotSupported();
+    return width_;
+}
+double Control::height() const {
+    if (!hasGeometry()) ole::raiseNotSupported();
+    return height_;
+}
+
+void Control::move(double l, double t, double w, double h) {
+    if (!hasGeometry()) ole::raiseNotSupported();
+    if (w < 0 || h < 0) rt::raise(rt::kInvalidPropertyValue);
+    left_ = l;
+    top_ = t;
+    width_ = w;
+    height_ = h;
+    relayout();
+}
+
+void Control::relayout() {
+    if (!widget_ || !hasGeometry()) return;
+    double offset = parent_ ? parent_->scaleTop() : 0;
+    int x = toPixels(left_), y = toPixels(top_ - offset);
+    int w = toPixels(left_ + width_) - x, h = toPixels(top_ - offset + height_) - y;
+    widget_->setGeometry(x, y, std::max(0, w), std::max(0, h));
+}
+
+void Control::setVisible(bool v) {
+    visible_ = v;
+    if (widget_) widget_->setVisible(v);
+}
+
+void Control::setEnabled(bool e) {
+    enabled_ = e;
+    if (widget_) widget_->setEnabled(e);
+}
+
+void Control::setForeColor(int64_t c) {
+    foreColor_ = c;
+    applyLook();
+}
+
+void Control::setBackColor(int64_t c) {
+    backColor_ = c;
+    applyLook();
+}
+
+void Control::setBackStyle(int s) {
+    backStyle_ = s;
+    applyLook();
+}
+
+void Control::setFont(const QFont& f) {
+    font_ = f;
+    if (widget_) widget_->setFont(f);
+    applyLook();
+}
+
+void Control::attach(QWidget* w) {
+    widget_ = w;
+    if (parent_) w->setParent(parent_->containerWidget());
+    w->setFont(font_);
+    w->setAttribute(Qt::WA_InputMethodEnabled, false);
+    relayout();
+    w->setVisible(visible_);
+}
+
+void Control::copyDesignTo(Control& other) const {
+    other.tag = tag;
+    other.foreColor_ = foreColor_;
+    other.backColor_ = backColor_;
+    other.backStyle_ = backStyle_;
+    other.enabled_ = enabled_;
+    other.setFont(font_);
+    if (hasGeometry()) other.move(left_, top_, width_, height_);
+    other.setVisible(false);  // a new array element is hidden until the window shows it
+    other.applyLook();
+}
+
+void Control::fire(const std::function<void()>& f) {
+    if (f) Form::guard(f);
+}
+
+namespace {
+
+int shiftState(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int buttonOf(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
+
+class MouseRouter : public QObject {
+public:
+    MouseRouter(QWidget* w, Control* c) : QObject(w), control_(c) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::MouseMove: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                if (control_->onMouseMove) {
+                    auto f = control_->onMouseMove;
+                    int b = buttonOf(m->buttons()), s = shiftState(m->modifiers());
+                    double x = toTwips(m->position().toPoint().x()), y = toTwips(m->position().toPoint().y());
+                    Form::guard([&] { f(b, s, x, y); });
+                }
+                break;
+            }
+            case QEvent::MouseButtonPress: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                if (control_->onMouseDown) {
+                    auto f = control_->onMouseDown;
+                    int b = buttonOf(m->buttons()), s = shiftState(m->modifiers());
+                    double x = toTwips(m->position().toPoint().x()), y = toTwips(m->position().toPoint().y());
+                    Form::guard([&] { f(b, s, x, y); });
+                }
+                pressed_ = m->button() == Qt::LeftButton;
+                break;
+            }
+            case QEvent::MouseButtonRelease: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                bool inside = static_cast<QWidget*>(parent())->rect().contains(m->position().toPoint());
+                if (pressed_ && inside && m->button() == Qt::LeftButton && control_->onClick) {
+                    auto f = control_->onClick;
+                    Form::guard(f);
+                }
+                pressed_ = false;
+                break;
+            }
+            case QEvent::MouseButtonDblClick:
+                if (control_->onDblClick) {
+                    auto f = control_->onDblClick;
+                    Form::guard(f);
+                }
+                break;
+            default:
+                return false;
+        }
+        // The pointer's events belong to the control under it; they never reach the window
+        // behind (the menu tells "over an entry" from "over the background" by this).
+        return true;
+    }
+
+private:
+    Control* control_;
+    bool pressed_ = false;
+};
+
+}  // namespace
+
+void installMouseEvents(QWidget* widget, Control* control) {
+    widget->setMouseTracking(true);
+    widget->installEventFilter(new MouseRouter(widget, control));
+}
+
+}  // namespace forms
