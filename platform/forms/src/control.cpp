@@ -139,6 +139,19 @@ void Control::relayout() {
     widget_->setGeometry(x, y, std::max(0, w), std::max(0, h));
 }
 
+void Control::setContainer(Container* parent, std::string name, int index) {
+    if (parent_) std::erase(parent_->children, this);
+    parent_ = parent;
+    name_ = std::move(name);
+    index_ = index;
+    if (parent_) parent_->children.push_back(this);
+    if (widget_) {
+        widget_->setParent(parent_ ? parent_->containerWidget() : nullptr);
+        relayout();
+        widget_->setVisible(visible_);
+    }
+}
+
 void Control::setVisible(bool v) {
     visible_ = v;
     if (widget_) widget_->setVisible(v);

@@ -18,6 +18,10 @@ namespace forms {
 class Form;
 class Control;
 
+/// The interface id under which a control created by identity hands its `forms::Control` to the
+/// window that places it (see Form::place).
+inline constexpr const char* kControlInterfaceId = "{5F0C1A2B-3D4E-4F60-8172-93A4B5C6D7E8}";
+
 /// Twips per pixel on this screen (15 at 96 dpi).
 double twipsPerPixel();
 int toPixels(double twips);
@@ -93,6 +97,9 @@ public:
     virtual QWidget* widget() const { return widget_; }
     /// Re-applies geometry after the container's scale changed.
     void relayout();
+    /// Places a control made without a container (a control created by identity) into one,
+    /// under a name and index. Use Form::place, which also keeps it alive with the window.
+    void setContainer(Container* parent, std::string name, int index);
 
     // Events; the owning window sets the ones it handles. They run under the program's error
     // convention (see Form::guard).

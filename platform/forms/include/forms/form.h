@@ -79,6 +79,12 @@ public:
         owned_.push_back(c);
         return static_cast<T*>(c.get());
     }
+    /// Places a control made elsewhere (created by identity) into a container of this window;
+    /// the window keeps it alive from then on.
+    void place(std::shared_ptr<Control> control, Container* parent, const std::string& name, int index = -1) {
+        control->setContainer(parent, name, index);
+        owned_.push_back(std::move(control));
+    }
     /// The shared reference of a control of this window (to pass it late-bound).
     std::shared_ptr<Control> shared(Control* control) const;
 
