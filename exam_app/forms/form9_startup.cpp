@@ -28,8 +28,6 @@ Form9::Form9() : Form("Form9") {
     Image2->move(4800, 2520, 375, 375);
 
     Label1 = add<Label>(this, "Label1");
-    Label1->setFont("宋体", 12, true);
-    Label1->setForeColor(rgb(255, 255, 255));
     Label1->move(120, 120, 0, 0);
     Label1->setAutoSize(true);
     Label1->setCaption("Corvel省机动车驾驶员交规理论模拟考试系统最新版");
@@ -49,7 +47,6 @@ Form9::Form9() : Form("Form9") {
     if (!back.isNull()) Image1->setPicture(back);
     QImage mark(QString::fromStdString(sys::joinPath(sys::programFolder(), "start_mark.png")));
     if (!mark.isNull()) Image2->setPicture(mark);
-    setBackColor(rgb(24, 62, 120));
 }
 
 void Form9::Form_Load() {
