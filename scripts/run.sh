@@ -12,17 +12,16 @@ cmake --build build -j"$(nproc)"
 stage="$PWD/stage"
 rm -rf "$stage"
 mkdir -p "$stage"
-for f in qbankdb.dll qbankdb.ini regcomp VQini.ini Vepan.Mdb vexun.Mdb drillhall; do
-  [ -e "build/bin/$f" ] && cp "build/bin/$f" "$stage/"
+for f in drillhall qbankdb.dll qbankdb.ini signpix.ocx regcomp VQini.ini VQcopy.bat Vepan.Mdb vexun.Mdb \
+         start_back.png start_mark.png 章节练习说明.txt 比率抽题说明.txt; do
+  if [ -e "build/bin/$f" ]; then cp "build/bin/$f" "$stage/"; fi
 done
+# The staged folder keeps a component registry of its own.
 export DRILLHALL_REGISTRY="$stage/registry.ini"
-"$stage/regcomp" /s "$stage/qbankdb.dll"
+for component in qbankdb.dll signpix.ocx; do
+  if [ -e "$stage/$component" ]; then "$stage/regcomp" /s "$stage/$component"; fi
+done
 echo "run: program folder staged in $stage"
-
-if [ ! -x "$stage/drillhall" ]; then
-  echo "run: the exam program drillhall is not part of this build yet; the question-bank component is built and registered."
-  exit 0
-fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "run: no display. Start one first, e.g.: Xvfb :1 -screen 0 1024x768x24 & export DISPLAY=:1" >&2
   exit 1
