@@ -1,5 +1,6 @@
 #include "form2_menu.h"
 
+#include "form5_exam_notice.h"
 #include "form_size.h"
 #include "forms/keys.h"
 #include "setup_placeholders.h"

@@ -1,6 +1,10 @@
-// The set-up windows of the modes, at their design size, until their own units replace them.
+// The set-up windows of chapter practice and the ratio draw, at their design size, until their
+// own units replace them. They already hold what the loading window reads from them.
 #pragma once
 
+#include <array>
+
+#include "forms/controls.h"
 #include "forms/form.h"
 
 namespace app {
@@ -12,20 +16,19 @@ public:
     void Form_Resize() override;
 };
 
-/// The exam notice.
-class Form5 : public SetupPlaceholder {
-public:
-    Form5() : SetupPlaceholder("Form5", 10365, 8055) {}
-};
-/// The chapter practice set-up.
+/// The chapter practice set-up: its chapter list with ticks and codes.
 class Form6 : public SetupPlaceholder {
 public:
-    Form6() : SetupPlaceholder("Form6", 10530, 7710) {}
+    Form6();
+    forms::ListView* Lv;
 };
-/// The ratio draw set-up.
+
+/// The ratio draw set-up: its hidden list of category codes and the count boxes.
 class Form7 : public SetupPlaceholder {
 public:
-    Form7() : SetupPlaceholder("Form7", 10215, 7350) {}
+    Form7();
+    forms::ListBox* List1;
+    std::array<forms::TextBox*, 6> Text1{};
 };
 
 }  // namespace app

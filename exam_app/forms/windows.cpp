@@ -1,6 +1,9 @@
 #include "windows.h"
 
+#include "form1_exam_screen.h"
 #include "form2_menu.h"
+#include "form3_loading.h"
+#include "form5_exam_notice.h"
 #include "form9_startup.h"
 #include "setup_placeholders.h"
 
@@ -12,6 +15,8 @@ forms::FormInstance<Form2> f2;
 forms::FormInstance<Form5> f5;
 forms::FormInstance<Form6> f6;
 forms::FormInstance<Form7> f7;
+forms::FormInstance<Form3> f3;
+forms::FormInstance<Form1> f1;
 }  // namespace
 
 std::shared_ptr<Form9> form9() {
@@ -29,13 +34,24 @@ std::shared_ptr<Form6> form6() {
 std::shared_ptr<Form7> form7() {
     return f7.get();
 }
+std::shared_ptr<Form3> form3() {
+    return f3.get();
+}
+std::shared_ptr<Form1> form1() {
+    return f1.get();
+}
+std::shared_ptr<Form1> loadedForm1() {
+    return f1.exists() ? f1.get() : nullptr;
+}
 
 void resetWindows() {
-    f9.reset();
-    f2.reset();
+    f1.reset();
+    f3.reset();
     f5.reset();
     f6.reset();
     f7.reset();
+    f2.reset();
+    f9.reset();
 }
 
 }  // namespace app

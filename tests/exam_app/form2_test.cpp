@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "form2_menu.h"
+#include "form5_exam_notice.h"
 #include "setup_placeholders.h"
 #include "vq_function.h"
 #include "window_test_support.h"

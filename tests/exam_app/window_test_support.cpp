@@ -1,6 +1,14 @@
 #include "window_test_support.h"
 
+#include <dlfcn.h>
 #include <QTimer>
+
+#include <dlfcn.h>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <cstdlib>
+#include <stdexcept>
 
 #include "system/files.h"
 #include "vq_function.h"
@@ -41,6 +49,45 @@ void pump(int rounds) {
 
 void whenModal(std::function<void()> action) {
     QTimer::singleShot(0, std::move(action));
+}
+
+void whenTrue(std::function<bool()> condition, std::function<void()> action) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, condition, action] {
+        if (condition()) {
+            timer->stop();
+            timer->deleteLater();
+            action();
+        } else if (++*tries > 10000) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(1);
+}
+
+void WindowTestScope::registerComponents(const std::string& bankLibrary) {
+    registry = std::make_unique<EnvScope>("DRILLHALL_REGISTRY", registryFolder.file("registry.ini"));
+    const std::string bin = DRILLHALL_BIN_DIR;
+    for (const std::string& lib : {std::string("signpix.ocx"), bankLibrary}) {
+        std::string command = bin + "/regcomp /s " + bin + "/" + lib;
+        if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot register " + lib);
+    }
+}
+
+Recorder::Recorder() {
+    void* lib = ::dlopen(DRILLHALL_BIN_DIR "/recording_qbankdb.dll", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) throw std::runtime_error("the recording component is not built");
+    calls_ = reinterpret_cast<const std::vector<std::string>* (*)()>(::dlsym(lib, "recordedCalls"));
+    reset_ = reinterpret_cast<void (*)(void (*)(), int)>(::dlsym(lib, "resetRecorder"));
+}
+
+const std::vector<std::string>& Recorder::calls() const {
+    return *calls_();
+}
+void Recorder::reset(void (*onFirstCall)(), int failAt) {
+    reset_(onFirstCall, failAt);
 }
 
 }  // namespace testing_helpers

@@ -23,7 +23,12 @@ class WindowTestScope {
 public:
     WindowTestScope();
     ~WindowTestScope();
+    /// Registers the picture control and a question-bank component (the real qbankdb.dll or
+    /// the recording stand-in) in a registry of the test's own.
+    void registerComponents(const std::string& bankLibrary = "recording_qbankdb.dll");
     TempFolder folder;
+    TempFolder registryFolder;
+    std::unique_ptr<EnvScope> registry;
     std::vector<ShownMessage> messages;
     std::vector<rt::Error> errors;
     int ends = 0;
@@ -34,5 +39,20 @@ void pump(int rounds = 5);
 
 /// Runs `action` once the next modal loop is running (to close a window shown modally).
 void whenModal(std::function<void()> action);
+/// Runs `action` once `condition` holds, checking as events are processed (up to ~10 s).
+void whenTrue(std::function<bool()> condition, std::function<void()> action);
+
+/// The recording stand-in of the question-bank component (loaded by the registry).
+struct Recorder {
+    Recorder();
+    const std::vector<std::string>& calls() const;
+    /// Clears the record; `onFirstCall` runs inside the first call; `failAt` (1-based) makes
+    /// that call fail as a missing bank file would.
+    void reset(void (*onFirstCall)() = nullptr, int failAt = 0);
+
+private:
+    const std::vector<std::string>* (*calls_)();
+    void (*reset_)(void (*)(), int);
+};
 
 }  // namespace testing_helpers

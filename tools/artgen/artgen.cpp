@@ -1,5 +1,5 @@
-// artgen: draws the start-up window's two pictures (its background and the small mark) at
-// build time, so no binary art lives in the repository.
+// artgen: draws the windows' supplied pictures (the start-up window's background and mark, the
+// exam notice's banner) at build time, so no binary art lives in the repository.
 //   artgen <output folder>
 #include <QGuiApplication>
 #include <QImage>
@@ -72,6 +72,35 @@ QImage mark() {
     return img;
 }
 
+// The exam notice's banner: 11985 x 2100 twips, 799 x 140 pixels at 96 dpi.
+QImage banner() {
+    const int w = 799, h = 140;
+    QImage img(w, h, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, w, 0);
+    g.setColorAt(0, QColor(20, 66, 140));
+    g.setColorAt(1, QColor(70, 140, 210));
+    p.fillRect(img.rect(), g);
+    // Lane markings running across the banner.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 60));
+    for (int x = 0; x < w; x += 60) p.drawRect(x, h - 22, 34, 6);
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPixelSize(34);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(40, 20, w - 80, 60), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8("机动车驾驶人理论考试"));
+    f.setPixelSize(18);
+    f.setBold(false);
+    p.setFont(f);
+    p.setPen(QColor(220, 235, 255));
+    p.drawText(QRect(42, 78, w - 80, 30), Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromUtf8("请仔细阅读考试须知，遵守考场纪律"));
+    return img;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,7 +111,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
-    if (!background().save(out + QStringLiteral("/start_back.png")) || !mark().save(out + QStringLiteral("/start_mark.png"))) {
+    if (!background().save(out + QStringLiteral("/start_back.png")) ||
+        !mark().save(out + QStringLiteral("/start_mark.png")) ||
+        !banner().save(out + QStringLiteral("/notice_banner.png"))) {
         std::fprintf(stderr, "artgen: cannot write the pictures into %s\n", argv[1]);
         return 1;
     }

@@ -65,8 +65,14 @@ Label::Label(Container* parent, std::string name, int index) : Control(parent, s
     foreColor_ = kSystemWindowText;
     auto* w = new PaintedWidget([this](QPainter& p, QWidget* self) {
         if (backStyle_ == 1) p.fillRect(self->rect(), colorFromNumber(backColor_));
-        paintText(p, self->rect(), qs(displayLines(caption_)), font_, colorFromNumber(foreColor_), alignment,
-                  wordWrap_);
+        QRect area = self->rect();
+        if (borderStyle_ == 1) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QColor(0, 0, 0));
+            p.drawRect(area.adjusted(0, 0, -1, -1));
+            area = area.adjusted(1, 1, -1, -1);
+        }
+        paintText(p, area, qs(displayLines(caption_)), font_, colorFromNumber(foreColor_), alignment, wordWrap_);
     });
     attach(w);
     installMouseEvents(w, this);
@@ -89,6 +95,11 @@ void Label::setAlignment(Align a) {
 void Label::setWordWrap(bool w) {
     wordWrap_ = w;
     fit();
+    if (widget_) widget_->update();
+}
+
+void Label::setBorderStyle(int style) {
+    borderStyle_ = style;
     if (widget_) widget_->update();
 }
 
@@ -116,6 +127,7 @@ std::unique_ptr<Control> Label::cloneAs(int newIndex) const {
     c->alignment = alignment;
     c->wordWrap_ = wordWrap_;
     c->autoSize_ = autoSize_;
+    c->borderStyle_ = borderStyle_;
     c->setCaption(caption_);
     return c;
 }
@@ -187,12 +199,9 @@ void PictureBox::setBorderStyle(int s) {
     if (widget_) widget_->update();
 }
 
-double PictureBox::scaleHeight() const {
-    return toTwips(widget_->height() - (borderStyle_ ? 2 : 0));
-}
-double PictureBox::scaleWidth() const {
-    return toTwips(widget_->width() - (borderStyle_ ? 2 : 0));
-}
+// The inner size in twips: the box's own size less its border, one pixel each side.
+double PictureBox::scaleHeight() const { return height() - (borderStyle_ ? 2 * twipsPerPixel() : 0); }
+double PictureBox::scaleWidth() const { return width() - (borderStyle_ ? 2 * twipsPerPixel() : 0); }
 
 void PictureBox::setScaleTop(double t) {
     scaleTop_ = t;
@@ -216,7 +225,8 @@ Shape::Shape(Container* parent, std::string name, int index) : Control(parent, s
     backStyle_ = 0;
     backColor_ = rgb(255, 255, 255);
     auto* w = new PaintedWidget([this](QPainter& p, QWidget* self) {
-        QRectF r = QRectF(self->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double inset = borderStyle_ ? borderWidth_ / 2.0 : 0.0;
+        QRectF r = QRectF(self->rect()).adjusted(inset, inset, -inset, -inset);
         QPainterPath path;
         if (kind_ == ShapeKind::RoundedRectangle) {
             double radius = std::min(r.width(), r.height()) / 4.0;
@@ -228,7 +238,8 @@ Shape::Shape(Container* parent, std::string name, int index) : Control(parent, s
             path.addRect(r);
         }
         if (backStyle_ == 1) p.fillPath(path, colorFromNumber(backColor_));
-        p.setPen(QPen(colorFromNumber(borderColor_), 1));
+        if (borderStyle_ == 0) return;
+        p.setPen(QPen(colorFromNumber(borderColor_), borderWidth_));
         p.drawPath(path);
     });
     w->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -245,6 +256,16 @@ void Shape::setBorderColor(int64_t c) {
     if (widget_) widget_->update();
 }
 
+void Shape::setBorderStyle(int style) {
+    borderStyle_ = style;
+    if (widget_) widget_->update();
+}
+
+void Shape::setBorderWidth(int pixels) {
+    borderWidth_ = pixels;
+    if (widget_) widget_->update();
+}
+
 void Shape::applyLook() {
     if (widget_) widget_->update();
 }
@@ -254,6 +275,8 @@ std::unique_ptr<Control> Shape::cloneAs(int newIndex) const {
     copyDesignTo(*c);
     c->kind_ = kind_;
     c->borderColor_ = borderColor_;
+    c->borderStyle_ = borderStyle_;
+    c->borderWidth_ = borderWidth_;
     return c;
 }
 
@@ -608,8 +631,12 @@ CommandButton::CommandButton(Container* parent, std::string name, int index)
         [this](std::vector<Variant>& a) { setCaption(a.back().toText()); });
 }
 
-void CommandButton::setCaption(const std::string& c) {
-    button_->setText(qs(c));
+void CommandButton::setCaption(const std::string& c) { button_->setText(qs(c)); }
+
+void CommandButton::applyLook() {
+    QPalette pal = button_->palette();
+    pal.setColor(QPalette::ButtonText, colorFromNumber(foreColor_));
+    button_->setPalette(pal);
 }
 std::string CommandButton::caption() const {
     return button_->text().toStdString();

@@ -34,6 +34,9 @@ public:
     /// Sizes the label to its text (auto-size on).
     void setAutoSize(bool on);
     bool autoSize() const { return autoSize_; }
+    /// 0 none, 1 fixed single line.
+    void setBorderStyle(int style);
+    int borderStyle() const { return borderStyle_; }
     std::unique_ptr<Control> cloneAs(int newIndex) const override;
 
 protected:
@@ -43,6 +46,7 @@ private:
     void fit();
     std::string caption_;
     bool wordWrap_ = false, autoSize_ = false;
+    int borderStyle_ = 0;
 };
 
 /// A frame: a caption and an etched border, or a borderless panel.
@@ -97,6 +101,9 @@ public:
     void setKind(ShapeKind k);
     int64_t borderColor() const { return borderColor_; }
     void setBorderColor(int64_t c);
+    /// 0 no border, 1 solid.
+    void setBorderStyle(int style);
+    void setBorderWidth(int pixels);
     std::unique_ptr<Control> cloneAs(int newIndex) const override;
 
 protected:
@@ -105,6 +112,8 @@ protected:
 private:
     ShapeKind kind_ = ShapeKind::Rectangle;
     int64_t borderColor_ = 0;
+    int borderStyle_ = 1;
+    int borderWidth_ = 1;
 };
 
 class TextBox : public Control {
@@ -225,6 +234,9 @@ public:
     void setCaption(const std::string& caption);
     std::string caption() const;
     std::unique_ptr<Control> cloneAs(int newIndex) const override;
+
+protected:
+    void applyLook() override;
 
 private:
     QPushButton* button_;
