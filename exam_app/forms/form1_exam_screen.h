@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/controls.h"
@@ -18,6 +19,22 @@ float sheetStep(double referenceWidth, double cell1Width, double cell1Left);
 
 /// The order in which the loaded rows appear: 1..n kept, or a uniform random permutation.
 std::vector<int> questionOrder(int lo, int hi, int k, bool keep, double seed);
+
+/// The question panel's text: the number, "、", and the question with every space removed.
+std::string numberedQuestionText(int number, const std::string& questionText);
+/// The picture control's number for a row's picture field: 0 when there is no picture or the
+/// text names none of the control's pictures.
+int16_t pictureNumberOf(const std::string& pictureField);
+/// The countdown label: "倒计时 mm:ss".
+std::string countdownText(int secondsLeft);
+/// The result texts of the score dialog.
+std::string examResultText(int score);
+std::string practiceResultText(const std::string& modeName, int answered, int right);
+
+constexpr int64_t kCurrentCellColor = forms::rgb(132, 150, 120);
+constexpr int64_t kFirstTryRightColor = forms::rgb(25, 150, 0);
+constexpr int64_t kReviewRightColor = forms::rgb(25, 130, 12);
+constexpr int64_t kWrongColor = forms::rgb(255, 0, 0);
 
 class Form1 : public forms::Form {
 public:
@@ -96,7 +113,38 @@ public:
     void BuildPracticeSheet(int16_t n);
     void SetupSheetScroll();
 
+    // Question display.
+    void ShowQuestion(int16_t& number);
+    void ShowChoiceQuestion(int16_t& number);
+    void ShowJudgeQuestion(int16_t& number);
+    void HighlightExamCell();
+    void HighlightPracticeCell();
+
+    // Answering, navigation and marking.
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void PrevQuestion();
+    void NextQuestion();
+    void CheckWithStandardAnswer(int16_t number);
+    void MarkPracticeAnswer(int16_t& number);
+    void ShowStandardAnswer(int16_t number);
+    void CellClick(int16_t index);
+    void command10_Click();
+    void Command3_Click();
+
+    // Countdown, submission, scoring and the result actions.
+    void Timer1_Timer();
+    void ConfirmSubmit(int16_t presses);
+    void ScorePaper();
+    void ApplyResultChoice(int16_t choice);
+
 private:
+    /// Number of questions on the paper (the row count of the loaded list).
+    int16_t paperLength() const;
+    const forms::ListItem& row(int16_t number) const;
+    void recordAnswer(const char* answer);
+    void pressKey(int keyCode);
+    void waitShowingTheScreen(uint32_t milliseconds);
+    void setPictureNumber(int16_t n);
     void buildCells(forms::Label* templ, std::vector<forms::Label*>& cells, double referenceWidth, int16_t n);
     void scrollSheet();
 };

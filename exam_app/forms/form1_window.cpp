@@ -203,6 +203,18 @@ Form1::Form1() : Form("Form1") {
     Label21 = makeLabel(*this, Frame4, "Label21", "申请原因:初次申请", 120, 2760, 1395, 255);
     Label22 = makeLabel(*this, Frame4, "Label22", "", 120, 3120, 1395, 255);
 
+    Timer1->onTimer = [this] { Timer1_Timer(); };
+    Command1->onClick = [this] { pressKey(13); };
+    Command2->onClick = [this] { pressKey(107); };
+    Command3->onClick = [this] { Command3_Click(); };
+    command4->onClick = [this] { pressKey(97); };
+    command5->onClick = [this] { pressKey(98); };
+    command6->onClick = [this] { pressKey(99); };
+    command7->onClick = [this] { pressKey(100); };
+    command8->onClick = [this] { pressKey(101); };
+    command9->onClick = [this] { pressKey(102); };
+    command10->onClick = [this] { command10_Click(); };
+
     Lv = add<ListView>(this, "Lv");
     Lv->setVisible(false);
     lv1 = add<ListView>(this, "lv1");
@@ -296,6 +308,7 @@ void Form1::buildCells(Label* templ, std::vector<Label*>& cells, double referenc
             templ->move(c->left() + c->width() + step, templ->top(), templ->width(), templ->height());
         c->setCaption(std::to_string(i));
         c->setVisible(true);
+        c->onClick = [this, i] { CellClick(i); };
         vq::AddAnswerSlot(i);
     }
     SheetBuilt = vq::kTrue;
@@ -332,10 +345,6 @@ void Form1::SetupSheetScroll() {
 
 void Form1::scrollSheet() {
     Picture6->setTop(-VScroll1->value());
-}
-
-void Form1::Form_Activate() {
-    SubmitPresses = 0;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "form1_exam_screen.h"
 #include "form2_menu.h"
 #include "form3_loading.h"
+#include "form4_score.h"
 #include "form5_exam_notice.h"
 #include "form9_startup.h"
 #include "setup_placeholders.h"
@@ -17,6 +18,7 @@ forms::FormInstance<Form6> f6;
 forms::FormInstance<Form7> f7;
 forms::FormInstance<Form3> f3;
 forms::FormInstance<Form1> f1;
+forms::FormInstance<Form4> f4;
 }  // namespace
 
 std::shared_ptr<Form9> form9() {
@@ -34,6 +36,9 @@ std::shared_ptr<Form6> form6() {
 std::shared_ptr<Form7> form7() {
     return f7.get();
 }
+std::shared_ptr<Form4> form4() {
+    return f4.get();
+}
 std::shared_ptr<Form3> form3() {
     return f3.get();
 }
@@ -45,6 +50,7 @@ std::shared_ptr<Form1> loadedForm1() {
 }
 
 void resetWindows() {
+    f4.reset();
     f1.reset();
     f3.reset();
     f5.reset();

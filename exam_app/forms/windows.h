@@ -12,6 +12,7 @@ class Form6;
 class Form7;
 class Form3;
 class Form1;
+class Form4;
 
 std::shared_ptr<Form9> form9();
 std::shared_ptr<Form2> form2();
@@ -20,6 +21,7 @@ std::shared_ptr<Form6> form6();
 std::shared_ptr<Form7> form7();
 std::shared_ptr<Form3> form3();
 std::shared_ptr<Form1> form1();
+std::shared_ptr<Form4> form4();
 /// The exam screen if one is loaded, else null (nothing is made).
 std::shared_ptr<Form1> loadedForm1();
 

@@ -162,12 +162,15 @@ void Control::setEnabled(bool e) {
     if (widget_) widget_->setEnabled(e);
 }
 
+// Colours are written on every display of a question; only a real change repaints.
 void Control::setForeColor(int64_t c) {
+    if (c == foreColor_) return;
     foreColor_ = c;
     applyLook();
 }
 
 void Control::setBackColor(int64_t c) {
+    if (c == backColor_) return;
     backColor_ = c;
     applyLook();
 }

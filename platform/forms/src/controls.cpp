@@ -200,8 +200,12 @@ void PictureBox::setBorderStyle(int s) {
 }
 
 // The inner size in twips: the box's own size less its border, one pixel each side.
-double PictureBox::scaleHeight() const { return height() - (borderStyle_ ? 2 * twipsPerPixel() : 0); }
-double PictureBox::scaleWidth() const { return width() - (borderStyle_ ? 2 * twipsPerPixel() : 0); }
+double PictureBox::scaleHeight() const {
+    return height() - (borderStyle_ ? 2 * twipsPerPixel() : 0);
+}
+double PictureBox::scaleWidth() const {
+    return width() - (borderStyle_ ? 2 * twipsPerPixel() : 0);
+}
 
 void PictureBox::setScaleTop(double t) {
     scaleTop_ = t;
@@ -631,7 +635,9 @@ CommandButton::CommandButton(Container* parent, std::string name, int index)
         [this](std::vector<Variant>& a) { setCaption(a.back().toText()); });
 }
 
-void CommandButton::setCaption(const std::string& c) { button_->setText(qs(c)); }
+void CommandButton::setCaption(const std::string& c) {
+    button_->setText(qs(c));
+}
 
 void CommandButton::applyLook() {
     QPalette pal = button_->palette();
