@@ -95,6 +95,7 @@ TEST_F(Form9Test, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
     std::string lock = runtime.file("drillhall-" + std::to_string(::getuid()) + ".lock");
     pid_t first = ::fork();
     if (first == 0) {
+        ::setpgid(0, 0);  // its own group, so that ending it ends the sleep under it too
         ::execlp("flock", "flock", lock.c_str(), "sleep", "30", static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -113,7 +114,7 @@ TEST_F(Form9Test, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {
 
     int status = 0;
     EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0);  // still running
-    ::kill(first, SIGTERM);
+    ::kill(-first, SIGTERM);
     ::waitpid(first, &status, 0);
 }
 

@@ -99,12 +99,19 @@ private:
 
 bool KeyRouter::eventFilter(QObject* receiver, QEvent* e) {
     // A key press that no widget takes travels up to the parents; the window sees it once.
-    // Every press is followed by its release, which ends that journey.
-    static const QEvent* lastSeen = nullptr;
-    if (e->type() == QEvent::KeyRelease) lastSeen = nullptr;
+    // The same event object comes back for each parent; a new press may reuse its address,
+    // so the key and the time tell them apart.
+    struct Seen {
+        const QEvent* event = nullptr;
+        quint64 time = 0;
+        int key = 0;
+    };
+    static Seen lastSeen;
+    if (e->type() == QEvent::KeyRelease) lastSeen = {};  // a press's journey ends with its release
     if (e->type() != QEvent::KeyPress || !receiver->isWidgetType()) return false;
-    if (e == lastSeen) return false;
-    lastSeen = e;
+    auto* press = static_cast<QKeyEvent*>(e);
+    if (e == lastSeen.event && press->timestamp() == lastSeen.time && press->key() == lastSeen.key) return false;
+    lastSeen = {e, press->timestamp(), press->key()};
     auto* w = static_cast<QWidget*>(receiver);
     FormWidget* fw = nullptr;
     for (QWidget* p = w; p; p = p->parentWidget())
@@ -112,9 +119,8 @@ bool KeyRouter::eventFilter(QObject* receiver, QEvent* e) {
     if (!fw) return false;
     Form* form = fw->form();
     if (!form->keyPreview && w != fw) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
     bool consumed = false;
-    form->keyEvent(k->key(), k->modifiers(), &consumed);
+    form->keyEvent(press->key(), press->modifiers(), &consumed);
     return consumed;
 }
 
