@@ -1,5 +1,5 @@
-// The exam screen's first build (working list and answer sheet, cells included) for a mock
-// exam of 100 questions and for a whole-bank practice paper of 3,000.
+// The exam screen: its first build (working list and answer sheet, cells included) and one
+// question display, for a mock exam of 100 questions and a whole-bank practice paper of 3,000.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -45,7 +45,28 @@ void buildScreen(benchmark::State& state, const char* mode) {
 void BM_BuildExamScreen(benchmark::State& state) { buildScreen(state, "模拟考试"); }
 void BM_BuildPracticeScreen(benchmark::State& state) { buildScreen(state, "随机练习"); }
 
+// One display of a question: every cell's back colour is written, only the two that change
+// repaint.
+void showQuestion(benchmark::State& state, const char* mode) {
+    const int n = static_cast<int>(state.range(0));
+    vq::resetSharedState();
+    vq::ModeName = mode;
+    auto screen = std::make_shared<app::Form1>();
+    fill(*screen, n);
+    screen->Form_Resize();
+    int16_t number = 1;
+    for (auto _ : state) {
+        screen->ShowQuestion(number);
+        number = static_cast<int16_t>(number % n + 1);
+    }
+}
+
+void BM_ShowQuestionExam(benchmark::State& state) { showQuestion(state, "模拟考试"); }
+void BM_ShowQuestionPractice(benchmark::State& state) { showQuestion(state, "随机练习"); }
+
 BENCHMARK(BM_BuildExamScreen)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowQuestionExam)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowQuestionPractice)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPracticeScreen)->Arg(100)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
