@@ -1,0 +1,50 @@
+// What every single-class component library does behind its four entry points: register and
+// unregister its class, hand out its class object, and count its live objects so it can say
+// whether it may be unloaded. A library keeps one ClassModule and forwards its entry points.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include "automation/component.h"
+#include "automation/registry.h"
+
+namespace ole {
+
+class ClassModule : public ClassFactory {
+public:
+    /// `make` creates one object of the class; it may throw, and then nothing is counted.
+    ClassModule(ClassIdentity identity, std::function<Dispatch*()> make);
+
+    /// Records the class as served by the library that holds `addressInLibrary`.
+    int32_t registerServer(const void* addressInLibrary) noexcept;
+    int32_t unregisterServer() noexcept;
+    int32_t getClassObject(const char* classId, ClassFactory** factory) noexcept;
+    int32_t canUnloadNow() const noexcept;
+
+    std::shared_ptr<Dispatch> createInstance() override;
+
+private:
+    ClassIdentity identity_;
+    std::function<Dispatch*()> make_;
+    std::atomic<int> live_{0};
+};
+
+}  // namespace ole
+
+/// Declares a library's four entry points, forwarding to `module` (an ole::ClassModule).
+#define OLE_ENTRY_POINTS(module)                                                                                  \
+    extern "C" __attribute__((visibility("default"))) int32_t DllRegisterServer() {                               \
+        return (module).registerServer(reinterpret_cast<const void*>(&DllRegisterServer));                        \
+    }                                                                                                             \
+    extern "C" __attribute__((visibility("default"))) int32_t DllUnregisterServer() {                             \
+        return (module).unregisterServer();                                                                       \
+    }                                                                                                             \
+    extern "C" __attribute__((visibility("default"))) int32_t DllGetClassObject(const char* classId, const char*, \
+                                                                                ole::ClassFactory** factory) {    \
+        return (module).getClassObject(classId, factory);                                                         \
+    }                                                                                                             \
+    extern "C" __attribute__((visibility("default"))) int32_t DllCanUnloadNow() {                                 \
+        return (module).canUnloadNow();                                                                           \
+    }
