@@ -152,7 +152,7 @@ Form1::Form1() : Form("Form1") {
     Label10 = makeLabel(*this, Frame3, "Label10", "", 1185, 3480, 165, 495, 21.75, true, rgb(0, 0, 192));
     Label10->setAlignment(Align::Center);
     Label10->setAutoSize(true);
-    Picture2 = makeBox(*this, Frame3, "Picture2", 120, 3840, 1815, 375, false);
+    Picture2 = makeBox(*this, Frame3, "Picture2", 120, 3810, 1815, 375, false);
     Picture2->setVisible(false);
     Label7 = makeLabel(*this, Picture2, "Label7", "本题标准答案", 0, 90, 1140, 255, 9, false, rgb(0, 0, 128));
     Label11 = makeLabel(*this, Picture2, "Label11", "", 1185, 0, 600, 375, 21.75, true, rgb(255, 0, 0));
