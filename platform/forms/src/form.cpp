@@ -141,6 +141,10 @@ Form::Form(std::string name) : name_(std::move(name)), widget_(new FormWidget(th
 Form::~Form() {
     std::erase(shownStack(), this);
     if (modalLoop_) modalLoop_->quit();
+    // The window's containers go with it: no control may reach back into one that is gone,
+    // whatever order the controls end in (one may even be held elsewhere a little longer).
+    for (const auto& c : owned_) c->setContainerGone();
+    children.clear();
     owned_.clear();
     delete widget_;
 }

@@ -97,6 +97,8 @@ public:
     virtual QWidget* widget() const { return widget_; }
     /// Re-applies geometry after the container's scale changed.
     void relayout();
+    /// The window that held this control is being destroyed: forget its container.
+    void setContainerGone() { parent_ = nullptr; }
     /// Places a control made without a container (a control created by identity) into one,
     /// under a name and index. Use Form::place, which also keeps it alive with the window.
     void setContainer(Container* parent, std::string name, int index);
