@@ -42,8 +42,12 @@ void buildScreen(benchmark::State& state, const char* mode) {
     }
 }
 
-void BM_BuildExamScreen(benchmark::State& state) { buildScreen(state, "模拟考试"); }
-void BM_BuildPracticeScreen(benchmark::State& state) { buildScreen(state, "随机练习"); }
+void BM_BuildExamScreen(benchmark::State& state) {
+    buildScreen(state, "模拟考试");
+}
+void BM_BuildPracticeScreen(benchmark::State& state) {
+    buildScreen(state, "随机练习");
+}
 
 // One display of a question: every cell's back colour is written, only the two that change
 // repaint.
@@ -61,8 +65,12 @@ void showQuestion(benchmark::State& state, const char* mode) {
     }
 }
 
-void BM_ShowQuestionExam(benchmark::State& state) { showQuestion(state, "模拟考试"); }
-void BM_ShowQuestionPractice(benchmark::State& state) { showQuestion(state, "随机练习"); }
+void BM_ShowQuestionExam(benchmark::State& state) {
+    showQuestion(state, "模拟考试");
+}
+void BM_ShowQuestionPractice(benchmark::State& state) {
+    showQuestion(state, "随机练习");
+}
 
 BENCHMARK(BM_BuildExamScreen)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowQuestionExam)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -76,8 +84,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     TempFolder registry;
     EnvScope where("DRILLHALL_REGISTRY", registry.file("registry.ini"));
-    const std::string bin = DRILLHALL_BIN_DIR;
-    if (std::system((bin + "/regcomp /s " + bin + "/signpix.ocx").c_str()) != 0) return 1;
+    if (regcomp(binFile("signpix.ocx")) != 0) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

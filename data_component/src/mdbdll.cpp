@@ -3,13 +3,12 @@
 #include "mdbdll.h"
 
 #include <cmath>
-#include <cstring>
-#include <random>
 #include <vector>
 
 #include "identifiers.h"
 #include "runtime/error.h"
 #include "runtime/numeric.h"
+#include "runtime/random.h"
 #include "runtime/text.h"
 #include "settings.h"
 #include "system/clock.h"
@@ -37,23 +36,6 @@ void checkTableAndColumn(const std::string& table, const std::string& column, bo
 std::string fieldText(const Variant& v) {
     return v.textOrEmpty();
 }
-
-// The generator the draw picks with: uniform single-precision numbers in [0, 1), seeded
-// from the time of day as the platform's generator is.
-class DrawGenerator {
-public:
-    explicit DrawGenerator(double secondsSinceMidnight) {
-        uint64_t bits = 0;
-        static_assert(sizeof bits == sizeof secondsSinceMidnight);
-        std::memcpy(&bits, &secondsSinceMidnight, sizeof bits);
-        std::seed_seq seq{static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32)};
-        engine_.seed(seq);
-    }
-    float next() { return static_cast<float>(engine_() >> 8) * (1.0f / 16777216.0f); }
-
-private:
-    std::mt19937 engine_;
-};
 
 // A slot of the id pool counts as drawn when it holds no value or equals the number 0.
 bool slotDrawn(const Variant& id) {
@@ -214,7 +196,7 @@ Variant MDbDll::GetConnRs(ObjectRef picojb, ObjectRef FormRLv, const std::string
         rs().moveNext();
     }
 
-    DrawGenerator generator(sys::clock().secondsSinceMidnight());
+    rt::Randomizer generator(sys::clock().secondsSinceMidnight());
     int16_t drawn = 0;
     int16_t barStep = 0;
     while (drawn < target) {

@@ -1,13 +1,12 @@
 // The exam screen's window: its controls, the two layouts chosen at load, and the one-time
 // build at the first resize of the working list and the numbered answer sheet.
 #include <cmath>
-#include <cstring>
-#include <random>
 
 #include "automation/component.h"
 #include "form1_exam_screen.h"
 #include "form_size.h"
 #include "runtime/numeric.h"
+#include "runtime/random.h"
 #include "system/clock.h"
 #include "vq_function.h"
 
@@ -87,18 +86,14 @@ std::vector<int> questionOrder(int lo, int hi, int k, bool keep, double seed) {
         for (int i = 1; i <= k; ++i) order.push_back(i);
         return order;
     }
-    uint64_t bits = 0;
-    std::memcpy(&bits, &seed, sizeof bits);
-    std::seed_seq seq{static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32)};
-    std::mt19937 engine(seq);
+    rt::Randomizer generator(seed);
     // A draw with retries against one taken-mark per row, as the build has always drawn.
     std::vector<char> taken(static_cast<size_t>(hi - lo + 1), 0);
     const int span = hi - lo + 1;
     for (int i = 1; i <= k; ++i) {
         int a;
         do {
-            double r = (engine() >> 8) * (1.0 / 16777216.0);
-            a = static_cast<int>(std::floor(r * span)) + lo;
+            a = static_cast<int>(std::floor(static_cast<double>(generator.next()) * span)) + lo;
         } while (taken[static_cast<size_t>(a - lo)]);
         taken[static_cast<size_t>(a - lo)] = 1;
         order.push_back(a);

@@ -18,19 +18,11 @@ namespace {
 using ole::Variant;
 using namespace testing_helpers;
 
-std::string binFolder() {
-    return DRILLHALL_BIN_DIR;
-}
-
-int regcomp(const std::string& args) {
-    return std::system((binFolder() + "/regcomp /s " + args).c_str());
-}
-
 class ComponentIdentity : public ::testing::Test {
 protected:
     TempFolder regDir;
     EnvScope reg{"DRILLHALL_REGISTRY", regDir.file("registry.ini")};
-    std::string library = binFolder() + "/qbankdb.dll";
+    std::string library = binFile("qbankdb.dll");
 };
 
 TEST_F(ComponentIdentity, RegcompRecordsTheClassIdentityAndRemovesItAgain) {

@@ -50,8 +50,8 @@ protected:
         for (size_t r = 0; r < 4; ++r) vq::ChoiceTable[r][4] = texts[r];
         vq::ModeName = mode;
     }
-    /// Presses OK on the notice; `onScreen` runs while the exam screen is up, then it is closed.
-    void pressOk(std::shared_ptr<app::Form5> notice, std::function<void(app::Form1&)> onScreen = nullptr) {
+    /// Closes the exam screen once it is up, after running `onScreen` on it.
+    static void closeScreenWhenShown(std::function<void(app::Form1&)> onScreen = nullptr) {
         whenTrue(
             [] {
                 auto s = app::loadedForm1();
@@ -62,6 +62,10 @@ protected:
                 if (onScreen) onScreen(*s);
                 s->Unload();
             });
+    }
+    /// Presses OK on the notice; `onScreen` runs while the exam screen is up, then it is closed.
+    void pressOk(std::shared_ptr<app::Form5> notice, std::function<void(app::Form1&)> onScreen = nullptr) {
+        closeScreenWhenShown(std::move(onScreen));
         QTest::mouseClick(notice->Command1->widget(), Qt::LeftButton);
         pump();
     }
@@ -171,12 +175,7 @@ TEST_F(ExamFlowTest, ChapterPracticeLoadsTickedChaptersInListOrder) {
         item->setSubItem(1, "ZJ0" + std::to_string(i + 1));
         item->setChecked(i == 1 || i == 4);
     }
-    whenTrue(
-        [] {
-            auto s = app::loadedForm1();
-            return s && s->isVisible();
-        },
-        [] { app::loadedForm1()->Unload(); });
+    closeScreenWhenShown();
     app::form3()->Show(1);
     pump();
     EXPECT_EQ(recorder->calls(), (std::vector<std::string>{"GetJZ|Vepan|vexun|PZJ|XZJ|ZJ02|rows=0",
@@ -189,12 +188,7 @@ TEST_F(ExamFlowTest, RatioDrawPassesEveryRowJudgeFirstThenChoice) {
     for (const char* code : {"A", "B", "C", "D", "E", "F"}) ratio->List1->addItem(code);
     const char* counts[] = {"20", "20", "20", "20", "20", "0"};
     for (size_t i = 0; i < 6; ++i) ratio->Text1[i]->setText(counts[i]);
-    whenTrue(
-        [] {
-            auto s = app::loadedForm1();
-            return s && s->isVisible();
-        },
-        [] { app::loadedForm1()->Unload(); });
+    closeScreenWhenShown();
     app::form3()->Show(1);
     pump();
     const auto& calls = recorder->calls();

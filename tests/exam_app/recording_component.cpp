@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "automation/component.h"
-#include "automation/registry.h"
+#include "automation/class_module.h"
 #include "qbankdb/mdbdll.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
@@ -80,32 +79,16 @@ private:
     }
 };
 
-class Factory : public ole::ClassFactory {
-public:
-    std::shared_ptr<ole::Dispatch> createInstance() override { return std::make_shared<Recorder>(); }
-};
+// Registered under the real component's identity, so the loading window creates it instead.
+ole::ClassModule module({qbankdb::kClassId, qbankdb::kProgId, qbankdb::kInterfaceId, qbankdb::kTypeLibId,
+                         qbankdb::kTypeLibVersion, ""},
+                        [] { return new Recorder; });
 
 }  // namespace
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
+OLE_ENTRY_POINTS(module)
 
-EXPORT int32_t DllRegisterServer() {
-    ole::registerClass(
-        {qbankdb::kClassId, qbankdb::kProgId, qbankdb::kInterfaceId, qbankdb::kTypeLibId, qbankdb::kTypeLibVersion, ""},
-        ole::modulePathOf(reinterpret_cast<const void*>(&DllRegisterServer)));
-    return ole::kOk;
-}
-EXPORT int32_t DllUnregisterServer() {
-    return ole::kOk;
-}
-EXPORT int32_t DllGetClassObject(const char*, const char*, ole::ClassFactory** factory) {
-    static Factory instance;
-    *factory = &instance;
-    return ole::kOk;
-}
-EXPORT int32_t DllCanUnloadNow() {
-    return ole::kFalse_;
-}
+#define EXPORT extern "C" __attribute__((visibility("default")))
 
 // What the tests read and set.
 EXPORT const std::vector<std::string>* recordedCalls() {

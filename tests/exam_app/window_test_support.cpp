@@ -69,11 +69,8 @@ void whenTrue(std::function<bool()> condition, std::function<void()> action) {
 
 void WindowTestScope::registerComponents(const std::string& bankLibrary) {
     registry = std::make_unique<EnvScope>("DRILLHALL_REGISTRY", registryFolder.file("registry.ini"));
-    const std::string bin = DRILLHALL_BIN_DIR;
-    for (const std::string& lib : {std::string("signpix.ocx"), bankLibrary}) {
-        std::string command = bin + "/regcomp /s " + bin + "/" + lib;
-        if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot register " + lib);
-    }
+    for (const std::string& lib : {std::string("signpix.ocx"), bankLibrary})
+        if (regcomp(binFile(lib)) != 0) throw std::runtime_error("cannot register " + lib);
 }
 
 Recorder::Recorder() {

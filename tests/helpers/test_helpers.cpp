@@ -88,6 +88,14 @@ std::vector<ole::Variant> BankFolder::choiceRow(const std::string& id, const std
             ole::Variant::null()};
 }
 
+int regcomp(const std::string& args) {
+    return std::system((binFile("regcomp") + " /s " + args).c_str());
+}
+
+std::string binFile(const std::string& name) {
+    return std::string(DRILLHALL_BIN_DIR) + "/" + name;
+}
+
 WidthObject::WidthObject(double w) : width(w) {
     addProperty(
         "Width", 1, [this](std::vector<ole::Variant>&) { return ole::Variant(width); },

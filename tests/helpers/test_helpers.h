@@ -107,6 +107,12 @@ public:
     std::shared_ptr<WidthObject> bar;
 };
 
+/// Runs the build's regcomp silently with these arguments ("<library>" or "/u <library>");
+/// returns its exit code (0: done).
+int regcomp(const std::string& args);
+/// The path of a file in the build's program folder.
+std::string binFile(const std::string& name);
+
 /// An object with no members at all.
 class EmptyObject : public ole::DispatchObject {};
 

@@ -11,18 +11,16 @@
 #include "runtime/error.h"
 #include "signpix/pncox.h"
 #include "signpix_test_support.h"
+#include "test_helpers.h"
 #include "window_test_support.h"
 
 namespace {
 
 using namespace signpix_testing;
 using ole::Variant;
+using testing_helpers::regcomp;
 
 const std::string kLibrary = std::string(DRILLHALL_BIN_DIR) + "/" + signpix::kLibraryFileName;
-
-int regcomp(const std::string& args) {
-    return std::system((std::string(DRILLHALL_BIN_DIR) + "/regcomp /s " + args).c_str());
-}
 
 class SignpixLibrary : public ::testing::Test {
 protected:

@@ -48,7 +48,6 @@ std::shared_ptr<Dispatch> createObject(std::string_view classIdOrProgId) {
 std::string modulePathOf(const void* address) {
     Dl_info info{};
     if (::dladdr(address, &info) && info.dli_fname) {
-        std::error_code ec;
         char resolved[4096];
         if (::realpath(info.dli_fname, resolved)) return resolved;
         return info.dli_fname;

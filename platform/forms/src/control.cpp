@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "forms/form.h"
+#include "forms/keys.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 
@@ -213,14 +214,6 @@ void Control::fire(const std::function<void()>& f) {
 
 namespace {
 
-int shiftState(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-int buttonOf(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
-}
-
 class MouseRouter : public QObject {
 public:
     MouseRouter(QWidget* w, Control* c) : QObject(w), control_(c) {}
@@ -232,7 +225,7 @@ protected:
                 auto* m = static_cast<QMouseEvent*>(e);
                 if (control_->onMouseMove) {
                     auto f = control_->onMouseMove;
-                    int b = buttonOf(m->buttons()), s = shiftState(m->modifiers());
+                    int b = buttonMask(m->buttons()), s = shiftMask(m->modifiers());
                     double x = toTwips(m->position().toPoint().x()), y = toTwips(m->position().toPoint().y());
                     Form::guard([&] { f(b, s, x, y); });
                 }
@@ -242,7 +235,7 @@ protected:
                 auto* m = static_cast<QMouseEvent*>(e);
                 if (control_->onMouseDown) {
                     auto f = control_->onMouseDown;
-                    int b = buttonOf(m->buttons()), s = shiftState(m->modifiers());
+                    int b = buttonMask(m->buttons()), s = shiftMask(m->modifiers());
                     double x = toTwips(m->position().toPoint().x()), y = toTwips(m->position().toPoint().y());
                     Form::guard([&] { f(b, s, x, y); });
                 }

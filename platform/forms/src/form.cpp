@@ -88,7 +88,7 @@ protected:
         Form::guard([this] { form_->Unload(); });
     }
     void mouseMoveEvent(QMouseEvent* e) override {
-        int b = (e->buttons() & Qt::LeftButton ? 1 : 0) | (e->buttons() & Qt::RightButton ? 2 : 0);
+        int b = buttonMask(e->buttons());
         double x = toTwips(e->position().toPoint().x()), y = toTwips(e->position().toPoint().y());
         Form::guard([&] { form_->Form_MouseMove(b, shiftMask(e->modifiers()), x, y); });
     }

@@ -83,30 +83,6 @@ KeyCache& keyCache() {
     return cache;
 }
 
-// The file as the platform would find it: backslashes are separators, and a name differing
-// only in letter case names the same file.
-std::string resolvePathImpl(std::string path) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return path;
-    auto slash = path.find_last_of('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (DIR* d = ::opendir(folder.c_str())) {
-        std::string found;
-        while (dirent* e = ::readdir(d)) {
-            if (rt::equalsNoCase(e->d_name, name)) {
-                found = (folder == "/" ? folder : folder + "/") + e->d_name;
-                break;
-            }
-        }
-        ::closedir(d);
-        if (!found.empty()) return found;
-    }
-    return path;
-}
-
 struct ConnectionParts {
     std::string provider, dataSource, password;
 };
@@ -175,8 +151,29 @@ void applyKey(sqlite3* db, const std::string& rawKey) {
 
 }  // namespace
 
-std::string resolveFileName(const std::string& path) {
-    return resolvePathImpl(path);
+// The file as the platform would find it: backslashes are separators, and a name differing
+// only in letter case names the same file.
+std::string resolveFileName(const std::string& given) {
+    std::string path = given;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return path;
+    auto slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (DIR* d = ::opendir(folder.c_str())) {
+        std::string found;
+        while (dirent* e = ::readdir(d)) {
+            if (rt::equalsNoCase(e->d_name, name)) {
+                found = (folder == "/" ? folder : folder + "/") + e->d_name;
+                break;
+            }
+        }
+        ::closedir(d);
+        if (!found.empty()) return found;
+    }
+    return path;
 }
 
 std::string quoteIdentifier(std::string_view name) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/error.h"
+#include "runtime/text.h"
 #include "system/files.h"
 
 extern char** environ;
@@ -22,14 +23,8 @@ namespace sys {
 
 namespace {
 
-bool endsWithNoCase(const std::string& s, const std::string& suffix) {
-    if (s.size() < suffix.size()) return false;
-    for (size_t i = 0; i < suffix.size(); ++i) {
-        char a = s[s.size() - suffix.size() + i];
-        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
-        if (a != suffix[i]) return false;
-    }
-    return true;
+bool endsWithNoCase(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && rt::equalsNoCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
 }  // namespace
@@ -39,7 +34,6 @@ void startHidden(const std::string& path) {
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) rt::raise(rt::kFileNotFound);
     // Children are never waited for; let the system reap them.
     std::signal(SIGCHLD, SIG_IGN);
-    std::string folder = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
     std::vector<std::string> args;
     if (endsWithNoCase(path, ".bat") || endsWithNoCase(path, ".cmd"))
         args = {"/bin/sh", path};

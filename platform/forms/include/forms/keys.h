@@ -1,4 +1,4 @@
-// The platform's virtual-key codes, from Qt's key events.
+// The platform's virtual-key codes, shift states and mouse-button masks, from Qt's events.
 #pragma once
 
 #include <Qt>
@@ -39,5 +39,7 @@ enum VirtualKey : int {
 int virtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
 /// Shift state as the platform passes it: 1 Shift, 2 Ctrl, 4 Alt.
 int shiftMask(Qt::KeyboardModifiers modifiers);
+/// Mouse buttons as the platform passes them: 1 left, 2 right, 4 middle.
+int buttonMask(Qt::MouseButtons buttons);
 
 }  // namespace forms
