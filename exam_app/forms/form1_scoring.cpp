@@ -110,6 +110,8 @@ void Form1::ApplyResultChoice(int16_t choice) {
         }
         if (Frame1->visible()) Timer1->setTimerEnabled(true);
         vq::ResultChoice = 0;
+        // A fresh paper: the standard answer of the question last reviewed must not stay up.
+        Picture2->setVisible(false);
         CurIndex = 1;
         ShowQuestion(CurIndex);
         SecondsLeft = kPaperSeconds;

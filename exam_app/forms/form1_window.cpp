@@ -255,7 +255,14 @@ void Form1::Form_Load() {
 }
 
 void Form1::Form_Resize() {
-    if (SheetBuilt) return;
+    if (SheetBuilt) {
+        // The sheet is built once, but the client area can still change after the first
+        // resize (a window manager adds its title bar): every control, the cells included,
+        // follows it in proportion.
+        vq::ScaleLayout(*this);
+        if (VScroll1->enabled()) SetupSheetScroll();
+        return;
+    }
     vq::ScaleLayout(*this);
     const auto n = rt::toInt16(static_cast<int64_t>(Lv->data().itemCount()));
     if (Picture5->visible()) {
@@ -304,6 +311,7 @@ void Form1::buildCells(Label* templ, std::vector<Label*>& cells, double referenc
         c->setCaption(std::to_string(i));
         c->setVisible(true);
         c->onClick = [this, i] { CellClick(i); };
+        vq::RecordScaled(*this, *c);
         vq::AddAnswerSlot(i);
     }
     SheetBuilt = vq::kTrue;
@@ -319,6 +327,7 @@ void Form1::BuildPracticeSheet(int16_t n) {
     const double bottom = last->top() + last->height();
     if (bottom > Picture5->scaleHeight()) {
         Picture6->setHeight(bottom);
+        vq::RecordScaled(*this, *Picture6);
         VScroll1->setEnabled(true);
         SetupSheetScroll();
     } else {

@@ -16,7 +16,14 @@ using namespace forms;
 
 namespace {
 constexpr uint32_t kDrawnBeforeLoadingMs = 50;
+
+// The set-up window the learner filled in; without it the run has nothing to read.
+template <class T>
+std::shared_ptr<T> setupWindow(std::shared_ptr<T> window) {
+    if (!window) rt::raise(rt::kObjectNotSet);
+    return window;
 }
+}  // namespace
 
 Form3::Form3() : Form("Form3") {
     setDesignSize(7005, 1095);
@@ -76,7 +83,7 @@ void Form3::LoadQuestions(const std::string& mode) {
         bank->GetConnRs(self, list, "Vepan", table[2][2], "ID_P", table[0][2], requested, judge);
         bank->GetConnRs(self, list, "vexun", table[1][2], "ID_X", table[0][2], requested, choice);
     } else if (mode == "章节练习") {
-        auto& chapters = form6()->Lv->data();
+        auto& chapters = setupWindow(loadedForm6())->Lv->data();
         const size_t n = chapters.itemCount();
         for (size_t i = 0; i < n; ++i) {
             const auto& item = chapters.item(i);
@@ -85,7 +92,7 @@ void Form3::LoadQuestions(const std::string& mode) {
     } else if (mode == "随机练习") {
         bank->GetJZ(self, list, "Vepan", "vexun", table[2][3], table[1][3], table[0][3]);
     } else if (mode == "比率抽题") {
-        auto setup = form7();
+        auto setup = setupWindow(loadedForm7());
         const int k = setup->List1->listCount() - 1;
         auto count = [&](int row) {
             // A box holds whole numbers only; anything else counts as an empty box.

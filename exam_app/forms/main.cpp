@@ -10,6 +10,10 @@ int main(int argc, char** argv) {
     // Windows come and go (the start-up window closes before the menu opens); the program
     // ends when the menu says so.
     application.setQuitOnLastWindowClosed(false);
+    // Declared after the application: the windows go first, while the window system still stands.
+    app::Windows windows;
     forms::Form::guard([] { app::form9()->Show(0); });
+    // The start-up window may end the program before the event loop runs (a second copy).
+    if (forms::programEnded()) return 0;
     return application.exec();
 }

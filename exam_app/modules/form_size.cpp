@@ -11,24 +11,41 @@ namespace {
 constexpr const char* kTitle = "Corvel省机动车驾驶员理论模拟考试系统";
 }
 
+namespace {
+std::string geometryTag(double left, double top, double width, double height) {
+    return rt::formatNumber(left) + " " + rt::formatNumber(top) + " " + rt::formatNumber(width) + " " +
+           rt::formatNumber(height) + " ";
+}
+}  // namespace
+
 void RecordLayout(forms::Form& window) {
     BaseSize.width = rt::toInt32(window.scaleWidth());
     BaseSize.height = rt::toInt32(window.scaleHeight());
+    window.layoutBase = {BaseSize.width, BaseSize.height};
     for (forms::Control* c : window.controls()) {
         try {
-            c->tag = rt::formatNumber(c->left()) + " " + rt::formatNumber(c->top()) + " " +
-                     rt::formatNumber(c->width()) + " " + rt::formatNumber(c->height()) + " ";
+            c->tag = geometryTag(c->left(), c->top(), c->width(), c->height());
         } catch (const rt::Error&) {
             // A control without place or size keeps its Tag.
         }
     }
 }
 
+void RecordScaled(forms::Form& window, forms::Control& control) {
+    const auto base = window.layoutBase;
+    if (base.width == 0 || base.height == 0) return;
+    const double rx = window.scaleWidth() / base.width;
+    const double ry = window.scaleHeight() / base.height;
+    if (rx == 0 || ry == 0) return;
+    control.tag = geometryTag(control.left() / rx, control.top() / ry, control.width() / rx, control.height() / ry);
+}
+
 void ScaleLayout(forms::Form& window) {
-    // Before any window has recorded there is nothing to scale against.
-    if (BaseSize.width == 0 || BaseSize.height == 0) return;
-    const double rx = window.scaleWidth() / BaseSize.width;
-    const double ry = window.scaleHeight() / BaseSize.height;
+    // Before the window has recorded there is nothing to scale against.
+    const auto base = window.layoutBase;
+    if (base.width == 0 || base.height == 0) return;
+    const double rx = window.scaleWidth() / base.width;
+    const double ry = window.scaleHeight() / base.height;
     for (forms::Control* c : window.controls()) {
         try {
             double n[4] = {0, 0, 0, 0};

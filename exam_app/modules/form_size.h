@@ -9,8 +9,9 @@
 
 namespace vq {
 
-/// The inner size recorded by the most recent RecordLayout of any window (one pair for the
-/// whole program).
+/// The inner size recorded by the most recent RecordLayout of any window. Each window also
+/// keeps its own base and scales against that, so a window shown again, or resized after
+/// another window loaded, lays out as it did the first time.
 struct BaseSizeType {
     int32_t width = 0;
     int32_t height = 0;
@@ -19,8 +20,11 @@ extern BaseSizeType BaseSize;
 
 /// Records the window's inner size as the base and every control's geometry in its Tag.
 void RecordLayout(forms::Form& window);
-/// Moves and sizes every control in proportion to the window's inner size against the base.
+/// Moves and sizes every control in proportion to the window's inner size against its base.
 void ScaleLayout(forms::Form& window);
+/// Records the geometry of a control placed at the window's present scale (a cell made at run
+/// time), so that later rescales keep it in proportion.
+void RecordScaled(forms::Form& window, forms::Control& control);
 /// The program's caption, maximised, white.
 void SetupWindow(forms::Form& window);
 /// Closes the first window, then shows the second (1 modal, 0 modeless).

@@ -17,6 +17,7 @@ namespace {
 using namespace testing_helpers;
 
 struct FirstCallState {
+    std::shared_ptr<app::Form1> screen;
     bool screenLoaded = false;
     size_t rows = 99;
     int16_t count = -1;
@@ -25,6 +26,7 @@ FirstCallState firstCall;
 
 void seeScreenAtFirstCall() {
     auto screen = app::loadedForm1();
+    firstCall.screen = screen;
     firstCall.screenLoaded = screen && screen->loaded();
     firstCall.rows = screen ? screen->Lv->data().itemCount() : 99;
 }
@@ -41,6 +43,7 @@ protected:
         recorder->reset(&seeScreenAtFirstCall);
         firstCall = {};
     }
+    void TearDown() override { firstCall = {}; }  // no window may outlive the test's scope
     /// The menu's choices, as it leaves them.
     void choose(int classIndex, const std::string& mode) {
         vq::ClassIndex = static_cast<int16_t>(classIndex);
@@ -212,7 +215,7 @@ TEST_F(ExamFlowTest, TheAnswerArraysAreResetBeforeTheScreenBuildsItsSheet) {
 }
 
 TEST_F(ExamFlowTest, AFailedLoadSaysWhyAndLeavesTheProgramUsable) {
-    recorder->reset(nullptr, 1);
+    recorder->reset(&seeScreenAtFirstCall, 1);
     choose(0, "模拟考试");
     auto notice = openNotice();
     QTest::mouseClick(notice->Command1->widget(), Qt::LeftButton);
@@ -225,6 +228,11 @@ TEST_F(ExamFlowTest, AFailedLoadSaysWhyAndLeavesTheProgramUsable) {
     EXPECT_TRUE(scope.errors.empty());
     EXPECT_EQ(app::loadedForm1(), nullptr);
     EXPECT_TRUE(notice->isActive());
+    // The dropped screen had started its countdown at its load; it must not go on counting.
+    ASSERT_TRUE(firstCall.screen);
+    EXPECT_TRUE(firstCall.screen->unloaded());
+    EXPECT_FALSE(firstCall.screen->Timer1->timerEnabled());
+    firstCall.screen.reset();
     // The next press works.
     recorder->reset();
     bool shown = false;

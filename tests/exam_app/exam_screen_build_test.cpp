@@ -129,16 +129,26 @@ TEST_F(ExamScreenBuild, AnEmptyListBuildsWithoutErrorAndDisablesTheScroll) {
     EXPECT_FALSE(s.VScroll1->enabled());
 }
 
-TEST_F(ExamScreenBuild, AResizeAfterTheBuildChangesNothing) {
+TEST_F(ExamScreenBuild, AResizeAfterTheBuildRescalesTheSheetInProportionWithoutRebuildingIt) {
+    // A window manager's title bar arrives after the first resize: the sheet must follow the
+    // client area, not keep the places computed for the first size.
     auto& s = loaded("模拟考试", 100);
     s.Show(0);
     pump();
-    const double left = s.Label2[57]->left(), frameWidth = s.Frame1->width();
-    s.window()->resize(640, 480);
+    const double w0 = s.scaleWidth(), h0 = s.scaleHeight();
+    const double frameTop = s.Frame1->top(), frameHeight = s.Frame1->height();
+    const double cellLeft = s.Label2[57]->left(), cellTop = s.Label2[57]->top();
+    s.window()->resize(s.window()->width(), s.window()->height() - 19);
     pump();
-    EXPECT_DOUBLE_EQ(s.Label2[57]->left(), left);
-    EXPECT_DOUBLE_EQ(s.Frame1->width(), frameWidth);
+    const double ry = s.scaleHeight() / h0;
+    ASSERT_LT(ry, 1.0);
+    EXPECT_NEAR(s.Frame1->top(), frameTop * ry, 1);
+    EXPECT_NEAR(s.Frame1->top() + s.Frame1->height(), (frameTop + frameHeight) * ry, 1);
+    EXPECT_LE(s.Frame1->top() + s.Frame1->height(), s.scaleHeight());
+    EXPECT_NEAR(s.Label2[57]->top(), cellTop * ry, 1);
+    EXPECT_NEAR(s.Label2[57]->left(), cellLeft * s.scaleWidth() / w0, 1);
     EXPECT_EQ(s.Label2.size(), 101u);
+    EXPECT_EQ(vq::QuestionCount, 100);
 }
 
 TEST_F(ExamScreenBuild, PracticeScrollOnlyWhenTheRowsDoNotFit) {

@@ -166,6 +166,12 @@ TEST_F(ExamScreen, KeysMapToAnswersByQuestionKindOnly) {
         {false, Qt::Key_Right, Qt::NoModifier, "×"},     {false, Qt::Key_5, Qt::KeypadModifier, "√"},
         {false, Qt::Key_Clear, Qt::KeypadModifier, "√"}, {false, Qt::Key_1, Qt::NoModifier, ""},
         {false, Qt::Key_A, Qt::NoModifier, ""},
+        // Shift is ignored: a shifted digit arrives as its symbol and still answers.
+        {true, Qt::Key_Exclam, Qt::ShiftModifier, "A"},  {true, Qt::Key_At, Qt::ShiftModifier, "B"},
+        {true, Qt::Key_NumberSign, Qt::ShiftModifier, "C"}, {true, Qt::Key_Dollar, Qt::ShiftModifier, "D"},
+        {false, Qt::Key_Percent, Qt::ShiftModifier, "√"}, {false, Qt::Key_AsciiCircum, Qt::ShiftModifier, "×"},
+        {true, Qt::Key_End, Qt::ShiftModifier | Qt::KeypadModifier, "A"},
+        {false, Qt::Key_Percent, Qt::NoModifier, ""},
     };
     for (const auto& c : cases) {
         app::resetWindows();
@@ -388,6 +394,44 @@ TEST_F(ExamScreen, RetakeRestoresThePaperAndEndsAReview) {
     key(Qt::Key_1);
     s->Form_Activate();
     EXPECT_EQ(vq::Answers[1], "A");
+}
+
+TEST_F(ExamScreen, ShiftedSubmitKeyPressesSubmitToo) {
+    open("模拟考试", choices(3));
+    key(Qt::Key_Asterisk, Qt::ShiftModifier);  // Shift+8
+    EXPECT_TRUE(s->Picture7->visible());
+}
+
+TEST_F(ExamScreen, ARetakeChosenDuringReviewStartsWithTheStandardAnswerHidden) {
+    open("模拟考试", {Q{true, "A"}, Q{false, "√"}, Q{true, "C"}});
+    key(Qt::Key_1);  // right
+    key(Qt::Key_6);  // wrong
+    submitAndChoose(1);
+    key(Qt::Key_Return);  // review moves on from question 3 to question 1: its standard answer is up
+    ASSERT_TRUE(s->Picture2->visible());
+    ASSERT_EQ(s->Label11->caption(), "A");
+    submitAndChoose(2);
+    EXPECT_EQ(s->CurIndex, 1);
+    EXPECT_FALSE(s->Picture2->visible());
+    key(Qt::Key_1);  // answering and moving on in the new paper shows none either
+    time.clock.sleeps.clear();
+    EXPECT_EQ(s->CurIndex, 2);
+    EXPECT_FALSE(s->Picture2->visible());
+}
+
+TEST_F(ExamScreen, AClosedExamScreenStopsItsCountdownAndIsNeverReadAgain) {
+    open("模拟考试", choices(3));
+    ASSERT_TRUE(s->Timer1->timerEnabled());
+    s->window()->close();  // the close box, in the middle of the paper
+    pump();
+    EXPECT_TRUE(s->unloaded());
+    EXPECT_FALSE(s->Timer1->timerEnabled());
+    EXPECT_FALSE(s->isVisible());
+    EXPECT_EQ(app::loadedForm1(), nullptr);
+    EXPECT_TRUE(scope.messages.empty());
+    auto next = app::form1();  // the next run loads a fresh screen
+    EXPECT_NE(next, s);
+    EXPECT_FALSE(next->loaded());
 }
 
 TEST_F(ExamScreen, ContinueDuringReviewKeepsTheReviewWithTheCountdownStopped) {

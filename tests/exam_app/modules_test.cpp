@@ -105,16 +105,37 @@ TEST_F(LayoutTest, ATagOfTwoNumbersGivesZeroSizeAndBadTagsAreSkipped) {
     EXPECT_DOUBLE_EQ(inner->width(), 2400);  // the walk went on past it
 }
 
-TEST_F(LayoutTest, AnotherWindowsRecordChangesTheBaseAndNoBaseMeansNoChange) {
+TEST_F(LayoutTest, EachWindowScalesAgainstItsOwnBaseWhateverLoadedLast) {
     vq::ScaleLayout(window);  // nothing recorded yet: no division by zero, nothing moves
     EXPECT_DOUBLE_EQ(label->left(), 600);
     vq::RecordLayout(window);
     forms::Form other{"Other"};
     other.setDesignSize(4500, 3000);
     vq::RecordLayout(other);
-    vq::ScaleLayout(window);  // 9000 / 4500: everything doubles
+    EXPECT_EQ(vq::BaseSize.width, 4500);  // the program-wide pair still follows the last record
+    // A window loaded after this one (the exam screen over the menu) must not distort it.
+    vq::ScaleLayout(window);
+    EXPECT_DOUBLE_EQ(label->left(), 600);
+    EXPECT_DOUBLE_EQ(label->height(), 450);
+    window.setDesignSize(18000, 12000);
+    vq::ScaleLayout(window);
     EXPECT_DOUBLE_EQ(label->left(), 1200);
     EXPECT_DOUBLE_EQ(label->height(), 900);
+}
+
+TEST_F(LayoutTest, ACellRecordedAtTheScaleItWasMadeAtFollowsLaterResizes) {
+    vq::RecordLayout(window);
+    window.setDesignSize(18000, 12000);
+    vq::ScaleLayout(window);
+    auto* cell = window.add<forms::Label>(&window, "Cell");
+    cell->move(2000, 1000, 800, 600);  // placed at double scale
+    vq::RecordScaled(window, *cell);
+    window.setDesignSize(9000, 6000);
+    vq::ScaleLayout(window);
+    EXPECT_DOUBLE_EQ(cell->left(), 1000);
+    EXPECT_DOUBLE_EQ(cell->top(), 500);
+    EXPECT_DOUBLE_EQ(cell->width(), 400);
+    EXPECT_DOUBLE_EQ(cell->height(), 300);
 }
 
 TEST(SetupWindow, CaptionNamesTheEditionByTheMarkerFile) {

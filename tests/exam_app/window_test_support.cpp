@@ -2,11 +2,6 @@
 
 #include <dlfcn.h>
 #include <QTimer>
-
-#include <dlfcn.h>
-#include <cstdlib>
-#include <stdexcept>
-
 #include <cstdlib>
 #include <stdexcept>
 
@@ -19,7 +14,7 @@ namespace testing_helpers {
 WindowTestScope::WindowTestScope() {
     sys::setProgramFolder(folder.path());
     vq::resetSharedState();
-    app::resetWindows();
+    forms::resetProgramEnd();
     forms::setMessageBoxHandler([this](const std::string& text, int style, const std::string& title) {
         messages.push_back({text, style, title});
         return 1;
@@ -32,7 +27,8 @@ WindowTestScope::WindowTestScope() {
 }
 
 WindowTestScope::~WindowTestScope() {
-    app::resetWindows();
+    windows.reset();
+    forms::resetProgramEnd();
     forms::setMessageBoxHandler(nullptr);
     forms::Form::setErrorHandler(nullptr);
     forms::setEndHandler(nullptr);

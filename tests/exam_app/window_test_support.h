@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QTest>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "forms/form.h"
 #include "test_helpers.h"
+#include "windows.h"
 
 namespace testing_helpers {
 
@@ -32,6 +34,8 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<rt::Error> errors;
     int ends = 0;
+    /// The program's windows, as main holds them.
+    std::unique_ptr<app::Windows> windows = std::make_unique<app::Windows>();
 };
 
 /// Runs pending events (and timers due now) a few times.

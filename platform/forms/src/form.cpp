@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <cstdlib>
 
+#include "forms/controls.h"
 #include "forms/keys.h"
 #include "runtime/text.h"
 
@@ -42,6 +42,17 @@ std::function<int(const std::string&, int, const std::string&)>& messageHandler(
 std::function<void()>& endHandler() {
     static std::function<void()> h;
     return h;
+}
+
+bool& endedFlag() {
+    static bool ended = false;
+    return ended;
+}
+
+// Modal loops in nesting order: the end of the program leaves every one of them.
+std::vector<QEventLoop*>& modalLoops() {
+    static std::vector<QEventLoop*> loops;
+    return loops;
 }
 
 constexpr ole::DispId kControlIdBase = 0x10000;
@@ -243,8 +254,12 @@ void Form::Show(int modal) {
     if (modal) {
         QEventLoop loop;
         modalLoop_ = &loop;
+        modalLoops().push_back(&loop);
         loop.exec();
+        std::erase(modalLoops(), &loop);
         modalLoop_ = nullptr;
+        // The program ended while this window was up: the caller's code must not go on.
+        if (endedFlag()) throw ProgramEnded{};
     }
 }
 
@@ -276,6 +291,10 @@ void Form::Unload() {
         if (cancel) return;
     }
     unloaded_ = true;
+    // A closed window must not act later (a countdown of a closed exam screen would pop up
+    // its warning over whatever the learner does next).
+    for (const auto& c : owned_)
+        if (auto* t = dynamic_cast<Timer*>(c.get())) t->setTimerEnabled(false);
     widget_->hide();
     auto& stack = shownStack();
     bool wasTop = !stack.empty() && stack.back() == this;
@@ -354,7 +373,10 @@ void Form::guard(const std::function<void()>& handler) {
             return;
         }
         MsgBox("实时错误 '" + std::to_string(e.number()) + "':\r\r" + e.text(), vbCritical, "drillhall");
-        endProgram();
+        try {
+            endProgram();
+        } catch (const ProgramEnded&) {
+        }
     }
 }
 
@@ -383,16 +405,31 @@ void setMessageBoxHandler(std::function<int(const std::string&, int, const std::
 }
 
 void endProgram() {
-    if (endHandler()) endHandler()();
-    std::exit(0);
+    endedFlag() = true;
+    for (QEventLoop* loop : modalLoops()) loop->quit();
+    if (endHandler())
+        endHandler()();
+    else
+        QCoreApplication::exit(0);
+    throw ProgramEnded{};
+}
+
+bool programEnded() {
+    return endedFlag();
 }
 
 void setEndHandler(std::function<void()> h) {
     endHandler() = std::move(h);
 }
 
+void resetProgramEnd() {
+    endedFlag() = false;
+}
+
 void DoEvents() {
+    if (endedFlag()) throw ProgramEnded{};
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (endedFlag()) throw ProgramEnded{};
 }
 
 }  // namespace forms

@@ -29,6 +29,34 @@ int virtualKeyCode(int key, Qt::KeyboardModifiers modifiers) {
                 break;  // with Num Lock off the keypad sends the cursor keys below
         }
     }
+    if (modifiers & Qt::ShiftModifier) {
+        // Shift does not change the key code: a shifted digit arrives as its symbol (the
+        // keyboard's usual layout) and stands for the digit key.
+        switch (key) {
+            case Qt::Key_ParenRight:
+                return '0';
+            case Qt::Key_Exclam:
+                return '1';
+            case Qt::Key_At:
+                return '2';
+            case Qt::Key_NumberSign:
+                return '3';
+            case Qt::Key_Dollar:
+                return '4';
+            case Qt::Key_Percent:
+                return '5';
+            case Qt::Key_AsciiCircum:
+                return '6';
+            case Qt::Key_Ampersand:
+                return '7';
+            case Qt::Key_Asterisk:
+                return '8';
+            case Qt::Key_ParenLeft:
+                return '9';
+            default:
+                break;
+        }
+    }
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return vbKeyF1 + (key - Qt::Key_F1);

@@ -1,6 +1,7 @@
 #include "text_painter.h"
 
 #include <QFontMetrics>
+#include <QTextLayout>
 #include <cmath>
 
 namespace forms {
@@ -10,34 +11,32 @@ int lineHeightOf(const QFont& font) {
     return std::max(1, info.pixelSize());
 }
 
+int lineSpacingOf(const QFont& font) {
+    return std::max(lineHeightOf(font), QFontMetrics(font).lineSpacing());
+}
+
 std::vector<QString> layoutLines(const QString& text, const QFont& font, int width, bool wrap) {
     std::vector<QString> lines;
-    QFontMetrics fm(font);
     for (const QString& para : text.split(QLatin1Char('\n'))) {
-        if (!wrap || width <= 0) {
+        if (!wrap || width <= 0 || para.isEmpty()) {
             lines.push_back(para);
             continue;
         }
-        QString line;
-        int lastSpace = -1;
-        for (QChar c : para) {
-            QString tryLine = line + c;
-            if (!line.isEmpty() && fm.horizontalAdvance(tryLine) > width) {
-                if (c != QLatin1Char(' ') && lastSpace > 0 && line.at(line.size() - 1).unicode() < 0x2E80) {
-                    // Latin words wrap whole; CJK text breaks between any two characters.
-                    lines.push_back(line.left(lastSpace));
-                    line = line.mid(lastSpace + 1) + c;
-                } else {
-                    lines.push_back(line);
-                    line = c == QLatin1Char(' ') ? QString() : QString(c);
-                }
-                lastSpace = -1;
-                continue;
-            }
-            if (c == QLatin1Char(' ')) lastSpace = static_cast<int>(line.size());
-            line = tryLine;
+        // Qt's layout of the whole paragraph breaks by the Unicode line-breaking rules:
+        // between CJK characters, but never before closing or after opening punctuation;
+        // Latin words stay whole unless one alone is wider than the line.
+        QTextLayout layout(para, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            QString piece = para.mid(line.textStart(), line.textLength());
+            while (piece.endsWith(QLatin1Char(' '))) piece.chop(1);
+            lines.push_back(piece);
         }
-        lines.push_back(line);
+        layout.endLayout();
     }
     return lines;
 }
@@ -47,7 +46,8 @@ QSize textSize(const QString& text, const QFont& font) {
     int w = 0;
     auto lines = layoutLines(text, font, 0, false);
     for (const auto& l : lines) w = std::max(w, fm.horizontalAdvance(l));
-    return {w, static_cast<int>(lines.size()) * lineHeightOf(font)};
+    const int n = static_cast<int>(lines.size());
+    return {w, n == 0 ? 0 : lineHeightOf(font) + (n - 1) * lineSpacingOf(font)};
 }
 
 void paintText(QPainter& p, const QRect& r, const QString& text, const QFont& font, const QColor& color, Align align,
@@ -56,6 +56,7 @@ void paintText(QPainter& p, const QRect& r, const QString& text, const QFont& fo
     p.setPen(color);
     QFontMetrics fm(font);
     const int lh = lineHeightOf(font);
+    const int spacing = lineSpacingOf(font);
     // Baseline so that the em box (ascent 0.88 em for CJK faces) sits on the line.
     const int baseline = static_cast<int>(std::lround(lh * 0.88));
     int y = r.top();
@@ -67,7 +68,7 @@ void paintText(QPainter& p, const QRect& r, const QString& text, const QFont& fo
         else if (align == Align::Right)
             x = r.right() + 1 - w;
         p.drawText(x, y + baseline, line);
-        y += lh;
+        y += spacing;
     }
 }
 

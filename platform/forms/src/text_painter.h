@@ -1,5 +1,6 @@
-// Text laid out the way the system's Song-style fonts lay it out: one em per line, glyphs in
-// the em box, so a label sized for the original font shows its whole text.
+// Text laid out for the system's labels: the first line's glyphs in the em box (as the Song-style
+// fonts place them, so a one-line label sized for them shows its whole text), further lines at
+// the font's normal line spacing, broken by the Unicode rules (no "。" at a line start).
 #pragma once
 
 #include <QColor>
@@ -14,8 +15,10 @@
 
 namespace forms {
 
-/// Pixel height of one line of the font.
+/// Pixel height of one line of the font (its em).
 int lineHeightOf(const QFont& font);
+/// Pixels from one line's top to the next one's: the font's normal line spacing.
+int lineSpacingOf(const QFont& font);
 /// Lines of the text, broken at line breaks and, with wrap, at the width.
 std::vector<QString> layoutLines(const QString& text, const QFont& font, int width, bool wrap);
 /// Size the text needs without wrapping.

@@ -46,6 +46,12 @@ public:
     /// Inner size in twips.
     double scaleWidth() const;
     double scaleHeight() const;
+    /// The inner size, in twips, the window's control geometry was recorded against (0 until
+    /// recorded): each window scales against its own base.
+    struct LayoutBase {
+        int32_t width = 0;
+        int32_t height = 0;
+    } layoutBase;
 
     // Life.
     /// Runs the load event once; showing or touching the window loads it.
@@ -56,7 +62,8 @@ public:
     /// 1 modal (returns when the window has closed), 0 modeless.
     void Show(int modal = 0);
     void Hide();
-    /// Runs the unload event; unless it cancels, closes the window.
+    /// Runs the unload event; unless it cancels, closes the window and stops its timers: an
+    /// unloaded window does nothing more, and the next use of it loads a fresh one.
     void Unload();
     void SetFocus();
     bool isActive() const;
@@ -107,7 +114,8 @@ public:
     }
 
     /// Runs an event handler under the program's error convention: an error that reaches the
-    /// top shows the run-time error box and ends the program.
+    /// top shows the run-time error box and ends the program. Every entry from the window
+    /// system into the program's code goes through here.
     static void guard(const std::function<void()>& handler);
     /// Replaces what happens to an error at the top (tests record it instead).
     static void setErrorHandler(std::function<void(const rt::Error&)> handler);
@@ -135,7 +143,8 @@ private:
 };
 
 /// Holds the one instance of a window: a fresh one is made on first use and after an unload,
-/// as a window is loaded anew each time it is used after being closed.
+/// as a window is loaded anew each time it is used after being closed. The unloaded one is
+/// released then (its timers stopped at the unload), or when the holder goes.
 template <class T>
 class FormInstance {
 public:
@@ -145,6 +154,8 @@ public:
         if (!p_ || p_->unloaded()) p_ = std::make_shared<T>();
         return p_;
     }
+    /// The window if it is loaded and not yet unloaded, else null; never makes one.
+    std::shared_ptr<T> loaded() const { return exists() ? p_ : nullptr; }
     bool exists() const { return p_ && !p_->unloaded(); }
     void reset() { p_.reset(); }
 
@@ -160,13 +171,19 @@ int MsgBox(const std::string& text, int style = vbOKOnly, const std::string& tit
 /// Replaces the message box (tests record the messages instead of showing them).
 void setMessageBoxHandler(std::function<int(const std::string& text, int style, const std::string& title)> handler);
 
-/// Ends the program at once, closing every window.
+/// Ends the program at once: nothing more of the program's own code runs. The handler that
+/// called it stops (ProgramEnded unwinds it to its event guard), every modal loop and the
+/// application's event loop are left, and `main` then destroys the windows and returns 0.
 [[noreturn]] void endProgram();
-/// What a replaced end handler throws: the event handler that ended the program stops there,
-/// and the window system goes on (tests use this instead of leaving the process).
+/// Thrown by endProgram (and by every modal show or DoEvents after it) to unwind the
+/// program's code; Form::guard catches it.
 struct ProgramEnded {};
-/// Replaces what ending the program does; the handler should throw ProgramEnded.
+/// True once endProgram was called (main then skips or leaves its event loop).
+bool programEnded();
+/// Observes the end of the program (tests count it). The event loops are then left alone, so
+/// a test can go on with new windows; resetProgramEnd() clears the state.
 void setEndHandler(std::function<void()> handler);
+void resetProgramEnd();
 
 /// Processes the window system's pending events.
 void DoEvents();
