@@ -4,6 +4,7 @@
 #include "contact_sheet.h"
 #include "families.h"
 #include "image_writers.h"
+#include "likeness.h"
 #include "paint_kit.h"
 
 #include <QDir>
@@ -24,11 +25,46 @@ void say(const QString& text) {
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
+QString percent(double share) {
+    return QString::number(share * 100, 'f', 2) + QStringLiteral(" %");
+}
+
+// A learner must be able to tell every two pictures apart; the closest pairs are printed on
+// every run so that a pair drifting towards the limit is seen before it fails.
+void checkLikeness(const std::vector<picgen::Entry>& entries, const std::vector<QImage>& samples) {
+    using namespace picgen;
+    const LikenessRule rule;
+    const std::vector<PicturePair> pairs = closestPairs(samples, samples.size() * samples.size(), rule);
+    QStringList shown, tooAlike;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        const PicturePair& pair = pairs[i];
+        if (i >= 5 && pair.share >= rule.minimumShare) break;
+        const Entry& a = entries[pair.first];
+        const Entry& b = entries[pair.second];
+        const QString text = QStringLiteral("%1 %2 / %3 %4: %5")
+                                 .arg(a.number)
+                                 .arg(a.name)
+                                 .arg(b.number)
+                                 .arg(b.name, percent(pair.share));
+        if (i < 5) shown << text;
+        if (pair.share < rule.minimumShare) tooAlike << text;
+    }
+    say(QStringLiteral("picgen: closest pairs (share of pixels that differ at %1 x %2):\n  %3")
+            .arg(rule.size.width())
+            .arg(rule.size.height())
+            .arg(shown.join(QStringLiteral("\n  "))));
+    if (!tooAlike.isEmpty())
+        throw RecipeError(QStringLiteral("pictures too alike to tell apart (fewer than %2 of their pixels differ): %1")
+                              .arg(tooAlike.join(QStringLiteral("; ")), percent(rule.minimumShare)));
+}
+
 int drawAll(const QString& cataloguePath, const QString& outDir) {
     using namespace picgen;
     const std::vector<Entry> entries = readCatalogue(cataloguePath);
     if (!QDir().mkpath(outDir)) throw RecipeError(QStringLiteral("%1: cannot create the output folder").arg(outDir));
     const QDir dir(outDir);
+    std::vector<QImage> samples;
+    samples.reserve(entries.size());
     for (const Entry& e : entries) {
         QImage img;
         try {
@@ -38,10 +74,12 @@ int drawAll(const QString& cataloguePath, const QString& outDir) {
                 QStringLiteral("%1:%2: picture %3: %4").arg(cataloguePath).arg(e.line).arg(e.number).arg(err.text()));
         }
         writePicture(img, e.format, dir.filePath(e.fileName()));
+        samples.push_back(likenessSample(img));
     }
     say(QStringLiteral("picgen: wrote %1 pictures to %2 (font: %3)")
             .arg(entries.size())
             .arg(outDir, cjkFamilyInUse().isEmpty() ? QStringLiteral("no CJK font found!") : cjkFamilyInUse()));
+    checkLikeness(entries, samples);
     return 0;
 }
 

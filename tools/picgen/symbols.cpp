@@ -77,13 +77,16 @@ void winding(QPainter& p, const Ink& ink) {
     }
     arrow(p, path, 11, ink.fg, 17, 28);
 }
+// As on the road, the car drives to the right on both signs and the slope tells them apart: it
+// rises ahead of the car on the climb and falls away on the descent. A car turned round on the
+// same slope would be too easy to mistake.
 void slope(QPainter& p, const Ink& ink, bool up) {
-    fillPath(p, polyPath({{-48, 46}, {-48, 6}, {48, 46}}), ink.fg);
+    const qreal high = up ? 1 : -1;  // the side of the slope's high end
+    fillPath(p, polyPath({{-48 * high, 46}, {48 * high, 6}, {48 * high, 46}}), ink.fg);
     const qreal angle = qRadiansToDegrees(qAtan2(40, 96));
     p.save();
-    p.translate(-4, 22);
-    p.rotate(angle);
-    if (up) p.scale(-1, 1);
+    p.translate(4 * high, 22);
+    p.rotate(-angle * high);
     carSide(p, QRectF(-26, -27, 52, 27), ink);
     p.restore();
 }
