@@ -8,7 +8,7 @@ packages=(
   libsqlcipher-dev libssl-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils openbox python3
 )
 
 missing=()

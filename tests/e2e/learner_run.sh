@@ -1,108 +1,217 @@
 #!/usr/bin/env bash
-# End to end, in a real window: stages the program, starts it under a virtual X display and
-# plays a learner with xdotool: small cars, mock exam, OK, answers by number keys and by mouse,
-# submits with two presses, reads the score dialog, reviews, closes. Screenshots go to
-# <build>/e2e/; the checks look at what the learner would see.
-#   learner_run.sh <build bin folder> <output folder>
+# End to end, in a real window: stages the program, starts it under a virtual X display (bare,
+# or under the openbox window manager) and plays a learner with xdotool:
+#   1. a start that ends at once with "退出程序";
+#   2. a second copy refused with its message while the first runs;
+#   3. small cars, mock exam, OK, answers by number keys and by mouse, two presses to submit,
+#      the score dialog, review, "关闭"; the answer sheet must lie inside the client area and in
+#      proportion to it; then the notice and the menu are closed with their close boxes.
+# Every start must end with exit status 0. Screenshots go to the output folder.
+#   learner_run.sh <build bin folder> <output folder> [--wm] [--size WIDTHxHEIGHT]
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 bin=$(cd "$1" && pwd)
 out=$(mkdir -p "$2" && cd "$2" && pwd)
+shift 2
+use_wm=0 size=1024x768
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --wm) use_wm=1 ;;
+    --size) size=$2; shift ;;
+    *) echo "learner_run: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+width=${size%x*} height=${size#*x}
 rm -f "$out"/*.png
 
-width=1024 height=768
-display=":$(( 90 + RANDOM % 100 ))"
 work=$(mktemp -d)
+pids=()
 cleanup() {
-  [ -n "${app:-}" ] && kill "$app" 2>/dev/null || true
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
   [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() { echo "learner_run: FAILED: $*" >&2; exit 1; }
+fail() { echo "learner_run ($size$([ $use_wm = 1 ] && echo ', openbox')): FAILED: $*" >&2; exit 1; }
 
 # A staged program folder with its own registry.
 stage="$work/stage"
 mkdir -p "$stage"
 for f in drillhall qbankdb.dll qbankdb.ini signpix.ocx regcomp VQini.ini VQcopy.bat Vepan.Mdb vexun.Mdb \
-         start_back.png start_mark.png notice_banner.png; do
+         start_back.png start_mark.png notice_banner.png 比率抽题说明.txt 章节练习说明.txt; do
   cp "$bin/$f" "$stage/"
 done
-export DRILLHALL_REGISTRY="$stage/registry.ini" XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+export DRILLHALL_REGISTRY="$stage/registry.ini" XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 "$stage/regcomp" /s "$stage/qbankdb.dll"
 "$stage/regcomp" /s "$stage/signpix.ocx"
 
-Xvfb "$display" -screen 0 ${width}x${height}x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself: the machine is shared.
+exec {dfd}<> <(:)
+Xvfb -displayfd "$dfd" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$display
+read -r -t 20 -u "$dfd" number || fail "Xvfb did not start"
+exec {dfd}<&-
+export DISPLAY=":$number"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+if [ "$use_wm" = 1 ]; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+fi
 
-(cd "$stage" && exec ./drillhall) &
-app=$!
-
+start_program() {  # → sets app
+  (cd "$stage" && exec ./drillhall) &
+  app=$!
+  pids+=("$app")
+}
+# Waits for the program to end on its own; fails unless it exits with status 0.
+expect_clean_end() {  # pid what
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && fail "$2: the program did not end"
+  local status=0
+  wait "$1" || status=$?
+  [ "$status" = 0 ] || fail "$2: the program ended with status $status"
+}
 shot() { import -window root "$out/$1.png"; }
 # Pixels of one colour inside a region of a screenshot.
 pixels() {  # file colour x y w h
   convert "$1" -crop "$5x$6+$3+$4" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
     -format '%[fx:round(mean*w*h)]' info:
 }
-# Screen point of a control from its design geometry (the window fills the screen).
-point() {  # designW designH left top w h
-  echo "$(( ($3 + $5 / 2) * width / $1 )) $(( ($4 + $6 / 2) * height / $2 ))"
+# Positions (along the strip) of the pixels of one colour in a one-pixel strip of a screenshot.
+colour_positions() {  # file colour x y w h
+  convert "$1" -crop "$5x$6+$3+$4" +repage txt:- | grep -i " $2 " | sed -E 's/^([0-9]+),([0-9]+):.*/\1 \2/'
 }
 wait_for_window() {  # name
   for _ in $(seq 100); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }
+# The client area of a window, on the screen: x y width height (under a window manager the
+# title bar lies above it).
+client_area() {  # window id
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+                           /^  Width:/{w=$2} /^  Height:/{h=$2} END{print x, y, w, h}'
+}
+focused_area() { client_area "$(xdotool getwindowfocus)"; }
+# Screen point of a control's centre from its design geometry, in the client area given.
+point() {  # "cx cy cw ch" designW designH left top w h
+  read -r ax ay aw ah <<<"$1"
+  echo "$(( ax + ($4 + $6 / 2) * aw / $2 )) $(( ay + ($5 + $7 / 2) * ah / $3 ))"
+}
+activate() {  # window id
+  if [ "$use_wm" = 1 ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi
+}
+close_box() {  # window id: the learner closes the window with its close box
+  if [ "$use_wm" = 1 ]; then
+    xdotool windowactivate --sync "$1" key --clearmodifiers alt+F4
+  else
+    python3 "$here/close_window.py" "$1"
+  fi
+}
 
+# 1. "退出程序" ends the program.
+start_program
 wait_for_window "Corvel" || fail "the menu did not open"
 sleep 1
-shot 01_menu
+shot 00_menu_exit
+xdotool key Down Down Down Down Return
+expect_clean_end "$app" "退出程序"
+
+# 2. The first copy runs; a second one says so and ends.
+start_program
+first=$app
+wait_for_window "Corvel" || fail "the menu did not open"
+sleep 1
+start_program
+wait_for_window "提示" || fail "the second copy did not say that the program runs"
+sleep 0.5
+shot 01_second_copy
+activate "$(xdotool search --onlyvisible --name 提示 | head -n 1)"
+xdotool key Return
+expect_clean_end "$app" "the refused second copy"
+app=$first
+sleep 0.5
+
+# 3. A mock exam.
+shot 02_menu
 xdotool key Return                 # 微型车类
 sleep 0.3
 xdotool key Down Down Down Return  # 模拟考试
 sleep 1.5
-shot 02_notice
-xdotool mousemove $(point 10365 8055 6720 5760 1335 375) click 1   # 确  定
+shot 03_notice
+notice=$(xdotool getwindowfocus)
+xdotool mousemove $(point "$(client_area "$notice")" 10365 8055 6720 5760 1335 375) click 1   # 确  定
 sleep 4
-shot 03_exam_question_1
+shot 04_exam_question_1
+screen=$(focused_area)
+read -r sx sy sw sh <<<"$screen"
+
+# The answer sheet's frame (Frame1: 30, 4920, 9615 x 2175 on a 9660 x 7365 window) lies inside
+# the client area, its right and bottom edges where proportion puts them.
+border="#D0D0BF"
+expect_bottom=$(( sy + (4920 + 2175) * sh / 7365 - 1 ))
+expect_right=$(( sx + (30 + 9615) * sw / 9660 - 1 ))
+mid_x=$(( sx + (30 + 9615 / 2) * sw / 9660 )) mid_y=$(( sy + (4920 + 2175 / 2) * sh / 7365 ))
+bottom=$(colour_positions "$out/04_exam_question_1.png" "$border" "$mid_x" "$sy" 1 "$sh" | awk 'END{print $2}')
+right=$(colour_positions "$out/04_exam_question_1.png" "$border" "$sx" "$mid_y" "$sw" 1 | awk 'END{print $1}')
+[ -n "$bottom" ] && [ -n "$right" ] || fail "the answer sheet's frame is not on the screen"
+bottom=$(( sy + bottom )) right=$(( sx + right ))
+echo "learner_run: client area $sw x $sh at $sx,$sy; frame bottom $bottom (proportion $expect_bottom), right $right (proportion $expect_right)"
+[ "$bottom" -lt $(( sy + sh )) ] || fail "the answer sheet runs past the client area's bottom ($bottom)"
+[ "$right" -lt $(( sx + sw )) ] || fail "the answer sheet runs past the client area's right edge ($right)"
+d=$(( bottom - expect_bottom )); [ "${d#-}" -le 2 ] || fail "the answer sheet ends at y=$bottom, proportion puts it at $expect_bottom"
+d=$(( right - expect_right )); [ "${d#-}" -le 2 ] || fail "the answer sheet ends at x=$right, proportion puts it at $expect_right"
 
 highlight="rgb(132,150,120)"
-# Cell 1 of the answer sheet: Frame1 at 30,4920 on a 9660 x 7365 window, the cell at 60,130.
-cx=$(( (30 + 60) * width / 9660 )) cy=$(( (4920 + 130) * height / 7365 ))
-n=$(pixels "$out/03_exam_question_1.png" "$highlight" "$cx" "$cy" 30 30)
+# Cell 1 of the answer sheet at 60,130 in the frame.
+cx=$(( sx + (30 + 60) * sw / 9660 )) cy=$(( sy + (4920 + 130) * sh / 7365 ))
+n=$(pixels "$out/04_exam_question_1.png" "$highlight" "$cx" "$cy" 30 30)
 [ "$n" -gt 200 ] || fail "question 1's cell is not highlighted ($n pixels)"
 
-# Answer by number keys: each key records on a question of its kind, then moves on.
-for _ in 1 2 3 4; do xdotool key 1 5; sleep 1; done
+# Answer by number keys: each key records on a question of its kind, then moves on; Shift
+# held changes nothing.
+for _ in 1 2; do xdotool key 1 5; sleep 1; done
+for _ in 1 2; do xdotool key shift+1 shift+5; sleep 1; done
 # By mouse: click cell 10, then answer it with the keypad.
-xdotool mousemove $(( (30 + 60 + 9 * 477 + 200) * width / 9660 )) $(( (4920 + 130 + 170) * height / 7365 )) click 1
+xdotool mousemove $(( sx + (30 + 60 + 9 * 477 + 200) * sw / 9660 )) $(( sy + (4920 + 130 + 170) * sh / 7365 )) click 1
 sleep 0.5
 xdotool key KP_2 KP_6
 sleep 1
-shot 04_answered
-n=$(pixels "$out/04_answered.png" "$highlight" "$cx" "$cy" 30 30)
+shot 05_answered
+n=$(pixels "$out/05_answered.png" "$highlight" "$cx" "$cy" 30 30)
 [ "$n" -lt 50 ] || fail "the highlight did not move on from question 1"
 
 xdotool key 8
 sleep 0.5
-shot 05_submit_overlay
+shot 06_submit_overlay
 xdotool key 8
 wait_for_window "成绩" || fail "the score dialog did not appear"
 sleep 0.5
-shot 06_score
-# The dialog is centred: 5295 x 4290 twips; "查看错题" at 1860,3600.
-dx=$(( (width - 5295 / 15) / 2 )) dy=$(( (height - 4290 / 15) / 2 ))
-xdotool mousemove $(( dx + (1860 + 727) / 15 )) $(( dy + (3600 + 247) / 15 )) click 1
+shot 07_score
+# "查看错题" at 1860,3600 (1455 x 495) of the dialog's 5295 x 4290.
+dialog=$(client_area "$(xdotool search --onlyvisible --name 成绩 | head -n 1)")
+xdotool mousemove $(point "$dialog" 5295 4290 1860 3600 1455 495) click 1
 sleep 1.5
 xdotool search --onlyvisible --name "成绩" >/dev/null 2>&1 && fail "the score dialog did not close"
-shot 07_review
+shot 08_review
 # Review: the submit button reads "关闭" and closes the exam screen.
-xdotool mousemove $(point 9660 7365 8040 4380 1095 495) click 1
+xdotool mousemove $(point "$screen" 9660 7365 8040 4380 1095 495) click 1
 sleep 1.5
-shot 08_closed
-n=$(pixels "$out/08_closed.png" "$highlight" 0 "$(( height * 2 / 3 ))" "$width" "$(( height / 3 ))")
+shot 09_closed
+n=$(pixels "$out/09_closed.png" "$highlight" 0 "$(( height * 2 / 3 ))" "$width" "$(( height / 3 ))")
 [ "$n" -lt 50 ] || fail "the exam screen is still open after 关闭"
-kill -0 "$app" 2>/dev/null || fail "the program ended"
+kill -0 "$app" 2>/dev/null || fail "the program ended with the exam screen"
+
+# The learner closes the notice, then the menu: the program ends.
+close_box "$notice"
+sleep 1
+kill -0 "$app" 2>/dev/null || fail "the program ended with the notice"
+shot 10_menu_again
+menus=$(xdotool search --onlyvisible --name Corvel)
+[ "$(echo "$menus" | wc -l)" = 1 ] || fail "more than the menu is open after the notice was closed"
+close_box "$menus"
+expect_clean_end "$app" "closing the menu"
 echo "learner_run: all checks passed; screenshots in $out"

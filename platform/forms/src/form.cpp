@@ -62,8 +62,10 @@ constexpr ole::DispId kControlIdBase = 0x10000;
 class KeyRouter : public QObject {
 public:
     static void install() {
+        // Owned by the application object, which the program keeps for its whole life.
         static KeyRouter* router = [] {
             auto* r = new KeyRouter;
+            r->setParent(qApp);
             qApp->installEventFilter(r);
             return r;
         }();
