@@ -20,6 +20,7 @@ std::vector<std::string> faultsOf(const std::string& judgeLines, const std::stri
     bank::Rules rules;
     rules.chapterCodes = {"ZJ01", "MT01"};
     rules.checkSizes = false;
+    rules.checkCues = false;
     for (auto& e : bank::check(source, rules)) errors.push_back(e);
     return errors;
 }
@@ -91,6 +92,21 @@ TEST(BankSource, EachBrokenRuleIsReportedWithFileAndLine) {
                                  [&](const std::string& f) { return f.find(c.expect) != std::string::npos; });
         EXPECT_TRUE(found) << "expected \"" << c.expect << "\" for " << c.judge << c.choice;
     }
+}
+
+TEST(BankSource, AReviewersCommentColumnIsReadOnlyWhereTheHeaderNamesIt) {
+    TempFolder dir;
+    dir.write("judge_x.tsv", std::string("id\tchapter\tcategory\tpools\tpicture\tanswer\tquestion\tcomment\n") +
+                                 "1\tZJ01\tA\tSPG\t\t对\t题一\t以条例第55条为据\n2\tZJ01\tA\tSPG\t\t错\t题二\n");
+    dir.write("choice_x.tsv", std::string(kChoiceHeader) + "1\tZJ01\tA\tSPG\t\tA\t问\t甲\t乙\t丙\t丁\t注\n");
+    std::vector<std::string> errors;
+    auto source = bank::readSource(dir.path(), errors);
+    ASSERT_EQ(source.judge.size(), 2u);
+    EXPECT_EQ(source.judge[0].comment, "以条例第55条为据");
+    EXPECT_EQ(source.judge[0].text, "题一");
+    EXPECT_EQ(source.judge[1].comment, "");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("choice_x.tsv:2: 12 fields, expected 11"), std::string::npos);
 }
 
 TEST(BankSource, PoolsBecomeTheClassColumnValues) {
@@ -178,6 +194,7 @@ TEST(BankCues, AFullCheckFailsABankThatCarriesCues) {
     bank::Rules rules;
     rules.chapterCodes = {"ZJ01"};
     rules.checkSizes = false;
+    rules.checkCues = false;
     EXPECT_TRUE(bank::check(source, rules).empty());
     rules.checkCues = true;
     EXPECT_TRUE(anyHas(bank::check(source, rules), "true/false keyword rule, overall: 100.0 %"));

@@ -132,20 +132,23 @@ void readFile(const std::string& path, bool choice, Source& into, std::vector<st
     std::string line;
     int lineNo = 0;
     bool headerSeen = false;
+    const std::string header = choice ? kChoiceHeader : kJudgeHeader;
     const size_t fields = choice ? 11 : 7;
+    bool commented = false;  // the header names a last column for a reviewer's note
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (!headerSeen) {
             headerSeen = true;
-            if (line != (choice ? kChoiceHeader : kJudgeHeader))
+            commented = line == header + "\tcomment";
+            if (line != header && !commented)
                 errors.push_back(name + ":" + std::to_string(lineNo) + ": the first line must be the header \"" +
-                                 (choice ? kChoiceHeader : kJudgeHeader) + "\"");
+                                 header + "\", optionally followed by a comment column");
             continue;
         }
         auto parts = rt::split(line, "\t");
-        if (parts.size() != fields) {
+        if (parts.size() != fields && !(commented && parts.size() == fields + 1)) {
             errors.push_back(name + ":" + std::to_string(lineNo) + ": " + std::to_string(parts.size()) +
                              " fields, expected " + std::to_string(fields));
             continue;
@@ -163,6 +166,7 @@ void readFile(const std::string& path, bool choice, Source& into, std::vector<st
         q.text = parts[6];
         if (choice)
             for (int i = 0; i < 4; ++i) q.options[i] = parts[7 + static_cast<size_t>(i)];
+        if (parts.size() > fields) q.comment = parts[fields];
         (choice ? into.choice : into.judge).push_back(std::move(q));
     }
     if (!headerSeen) errors.push_back(name + ": no header line");

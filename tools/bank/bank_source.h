@@ -15,6 +15,7 @@ struct Question {
     int line = 0;      ///< 1-based line in that file
     std::string id, chapter, category, pools, picture, answer, text;
     std::string options[4];  ///< choice questions only
+    std::string comment;     ///< a reviewer's note (where the law is less certain); never shown
 };
 
 struct Source {
@@ -27,7 +28,7 @@ struct Rules {
     std::set<std::string> chapterCodes;  ///< from VQini.ini
     int pictureCount = 207;
     bool checkSizes = true;  ///< the pool sizes a full bank must reach
-    bool checkCues = false;  ///< the answer-cue limits a full bank must keep under
+    bool checkCues = true;   ///< the answer-cue limits a full bank must keep under
 };
 
 /// How far a learner gets by a rule that knows nothing of the law: `hits` questions of `total`
