@@ -137,11 +137,16 @@ TEST(BankSource, AnIncompleteBankFailsTheSizeRules) {
 
 TEST(BankCues, TheKeywordRuleCallsAStatementWithALicenceWordFalse) {
     const std::pair<const char*, bool> cases[] = {
-        {"驾驶人可以在实习期内驾驶救护车。", true},  {"只要没有来车就能掉头。", true},
-        {"行车中不必系安全带。", true},             {"可随意停车。", true},
-        {"夜间不需要开灯。", true},                 {"不用减速。", true},
-        {"鸣喇叭就行。", true},                     {"机动车不得在人行横道上停车。", false},
-        {"驾驶人应当随身携带驾驶证。", false},      {"", false},
+        {"驾驶人可以在实习期内驾驶救护车。", true},
+        {"只要没有来车就能掉头。", true},
+        {"行车中不必系安全带。", true},
+        {"可随意停车。", true},
+        {"夜间不需要开灯。", true},
+        {"不用减速。", true},
+        {"鸣喇叭就行。", true},
+        {"机动车不得在人行横道上停车。", false},
+        {"驾驶人应当随身携带驾驶证。", false},
+        {"", false},
     };
     for (const auto& [text, saysFalse] : cases) EXPECT_EQ(bank::keywordSaysFalse(text), saysFalse) << text;
 }
@@ -207,15 +212,20 @@ TEST(BankSameFacts, AFactStatedTwiceInOnePoolIsReportedWithBothLines) {
     };
     const Case cases[] = {
         // Punctuation, width and 或者/或 make no difference.
-        {"1\tZJ01\tA\tSPG\t\t对\t转向或者照明装置失效的车，应当拖曳。\n2\tZJ08\tH\tG\t\t对\t转向或照明装置失效的车应当拖曳\n", true},
+        {"1\tZJ01\tA\tSPG\t\t对\t转向或者照明装置失效的车，应当拖曳。\n2\tZJ08\tH\tG\t\t对\t转向或照明装置失效的车应当"
+         "拖曳\n",
+         true},
         {"1\tZJ01\tA\tSPG\t\t对\t心肺复苏按压30:2。\n2\tZJ05\tE\tSPG\t\t对\t心肺复苏按压３０：２。\n", true},
         // One word apart with the same answer.
         {"1\tZJ01\tA\tSPG\t\t对\t故障车应当怎样移动\n2\tZJ08\tH\tG\t\t对\t故障车应当怎样移走\n", true},
         // Different pools, numbers, answers or pictures: different facts, or never in one paper.
         {"1\tZJ01\tA\tP\t\t对\t故障车应当拖曳。\n2\tZJ08\tH\tG\t\t对\t故障车应当拖曳。\n", false},
-        {"1\tZJ04\tD\tSPG\t\t对\t能见度小于200米时车速不超过60公里\n2\tZJ04\tD\tSPG\t\t对\t能见度小于100米时车速不超过60公里\n", false},
+        {"1\tZJ04\tD\tSPG\t\t对\t能见度小于200米时车速不超过60公里\n2\tZJ04\tD\tSPG\t\t对\t能见度小于100米时车速不超过6"
+         "0公里\n",
+         false},
         {"1\tZJ04\tD\tSPG\t\t对\t驶入隧道前应当减速\n2\tZJ04\tD\tSPG\t\t错\t驶入弯道前应当加速\n", false},
-        {"1\tZJ02\tC\tSPG\t12\t对\t这个标志提示前方是上陡坡。\n2\tZJ02\tC\tSPG\t13\t错\t这个标志提示前方是上陡坡。\n", false},
+        {"1\tZJ02\tC\tSPG\t12\t对\t这个标志提示前方是上陡坡。\n2\tZJ02\tC\tSPG\t13\t错\t这个标志提示前方是上陡坡。\n",
+         false},
     };
     for (const auto& c : cases) {
         auto faults = faultsOf(c.lines);
@@ -224,10 +234,13 @@ TEST(BankSameFacts, AFactStatedTwiceInOnePoolIsReportedWithBothLines) {
 }
 
 TEST(BankSameFacts, TwoChoiceQuestionsOnOnePictureWithOneAnswerAreTheSameFact) {
-    const std::string first = "1\tZJ02\tC\tSPG\t89\tC\t这个标志是何含义？\t限轴重10吨\t限速10公里\t限总质量10吨\t限高10米\n";
-    EXPECT_TRUE(anyHas(faultsOf("", first + "2\tZJ08\tH\tG\t89\tA\t货车遇到这个标志表示什么？\t限总质量10吨\t限宽\t限高\t限速\n"),
-                       "choice_x.tsv:3: states the same fact"));
-    EXPECT_FALSE(anyHas(faultsOf("", first + "2\tZJ08\tH\tG\t89\tA\t货车总质量12吨，遇到这个标志怎么办？\t绕行\t减速通过\t鸣喇叭通过\t卸货一半通过\n"),
+    const std::string first =
+        "1\tZJ02\tC\tSPG\t89\tC\t这个标志是何含义？\t限轴重10吨\t限速10公里\t限总质量10吨\t限高10米\n";
+    EXPECT_TRUE(anyHas(
+        faultsOf("", first + "2\tZJ08\tH\tG\t89\tA\t货车遇到这个标志表示什么？\t限总质量10吨\t限宽\t限高\t限速\n"),
+        "choice_x.tsv:3: states the same fact"));
+    EXPECT_FALSE(anyHas(faultsOf("", first + "2\tZJ08\tH\tG\t89\tA\t货车总质量12吨，遇到这个标志怎么办？\t绕行\t减速通"
+                                             "过\t鸣喇叭通过\t卸货一半通过\n"),
                         "states the same fact"));
 }
 

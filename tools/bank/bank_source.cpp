@@ -33,7 +33,6 @@ bool isMotorCategory(const std::string& c) {
     return c.size() == 1 && c[0] >= 'I' && c[0] <= 'M';
 }
 
-
 std::u32string decode(const std::string& s) {
     std::u32string out;
     for (size_t i = 0; i < s.size();) {
@@ -258,8 +257,7 @@ std::vector<std::string> checkCues(const CueFigures& figures, const CueLimits& l
     };
     for (const auto& x : figures.keyword) over("true/false keyword rule", x, limits.keyword);
     for (const auto& x : figures.longest)
-        over("longest choice option", x,
-             x.scope == "overall" ? limits.longestOverall : limits.longestCategory);
+        over("longest choice option", x, x.scope == "overall" ? limits.longestOverall : limits.longestCategory);
     return out;
 }
 
@@ -288,10 +286,10 @@ std::vector<std::string> sameFacts(const Source& source) {
                                  [&](char p) { return b.pools.find(p) != std::string::npos; }))
                     continue;
                 const bool sameAnswer = answerText(a) == answerText(b);
-                const bool same =
-                    stems[i] == stems[j] ||
-                    (sameAnswer && numbersOf(stems[i]) == numbersOf(stems[j]) && editDistance(stems[i], stems[j]) <= 2) ||
-                    (a.choice && !a.picture.empty() && sameAnswer);
+                const bool same = stems[i] == stems[j] ||
+                                  (sameAnswer && numbersOf(stems[i]) == numbersOf(stems[j]) &&
+                                   editDistance(stems[i], stems[j]) <= 2) ||
+                                  (a.choice && !a.picture.empty() && sameAnswer);
                 if (same)
                     out.push_back(where(b) + "states the same fact as " + a.file + ":" + std::to_string(a.line) +
                                   " (id " + a.id + ") in a pool both are in: keep one, or make one ask another fact");
