@@ -3,6 +3,7 @@
 #include "bank_source.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -32,6 +33,83 @@ bool isMotorCategory(const std::string& c) {
     return c.size() == 1 && c[0] >= 'I' && c[0] <= 'M';
 }
 
+std::u32string decode(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t cp = extra ? (c & (0x3F >> extra)) : c;
+        size_t j = 1;
+        for (; j <= static_cast<size_t>(extra) && i + j < s.size(); ++j)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+        out.push_back(cp);
+        i += j;
+    }
+    return out;
+}
+
+std::string encode(const std::u32string& s) {
+    std::string out;
+    for (char32_t cp : s) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool isPunctuationOrSpace(char32_t c) {
+    if (c < 0x80) return !((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+    return (c >= 0x2000 && c <= 0x206F) || (c >= 0x3000 && c <= 0x303F) || c == 0xFF5E || c == 0x00B7;
+}
+
+size_t editDistance(const std::u32string& a, const std::u32string& b) {
+    std::vector<size_t> prev(b.size() + 1), cur(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) prev[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        cur[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j)
+            cur[j] = std::min({prev[j] + 1, cur[j - 1] + 1, prev[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        std::swap(prev, cur);
+    }
+    return prev[b.size()];
+}
+
+// The numbers of a text in order: two stems that differ in a number state different facts.
+std::u32string numbersOf(const std::u32string& s) {
+    std::u32string d;
+    for (char32_t c : s)
+        if (c >= '0' && c <= '9')
+            d.push_back(c);
+        else if (!d.empty() && d.back() != U' ')
+            d.push_back(U' ');
+    return d;
+}
+
+std::string answerText(const Question& q) {
+    if (!q.choice) return q.answer;
+    const int i = q.answer.size() == 1 ? q.answer[0] - 'A' : -1;
+    return i >= 0 && i < 4 ? normalisedStem(q.options[i]) : std::string();
+}
+
+std::string percent(double share) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f %%", share * 100);
+    return buf;
+}
+
 }  // namespace
 
 ClassValues classValues(const std::string& pools) {
@@ -53,20 +131,23 @@ void readFile(const std::string& path, bool choice, Source& into, std::vector<st
     std::string line;
     int lineNo = 0;
     bool headerSeen = false;
+    const std::string header = choice ? kChoiceHeader : kJudgeHeader;
     const size_t fields = choice ? 11 : 7;
+    bool commented = false;  // the header names a last column for a reviewer's note
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (!headerSeen) {
             headerSeen = true;
-            if (line != (choice ? kChoiceHeader : kJudgeHeader))
+            commented = line == header + "\tcomment";
+            if (line != header && !commented)
                 errors.push_back(name + ":" + std::to_string(lineNo) + ": the first line must be the header \"" +
-                                 (choice ? kChoiceHeader : kJudgeHeader) + "\"");
+                                 header + "\", optionally followed by a comment column");
             continue;
         }
         auto parts = rt::split(line, "\t");
-        if (parts.size() != fields) {
+        if (parts.size() != fields && !(commented && parts.size() == fields + 1)) {
             errors.push_back(name + ":" + std::to_string(lineNo) + ": " + std::to_string(parts.size()) +
                              " fields, expected " + std::to_string(fields));
             continue;
@@ -84,6 +165,7 @@ void readFile(const std::string& path, bool choice, Source& into, std::vector<st
         q.text = parts[6];
         if (choice)
             for (int i = 0; i < 4; ++i) q.options[i] = parts[7 + static_cast<size_t>(i)];
+        if (parts.size() > fields) q.comment = parts[fields];
         (choice ? into.choice : into.judge).push_back(std::move(q));
     }
     if (!headerSeen) errors.push_back(name + ": no header line");
@@ -115,6 +197,105 @@ std::set<std::string> chapterCodesFromIni(const std::string& iniPath) {
         for (const auto& code : rt::split(sys::readProfileString("LsitGetN", key, iniPath), "|"))
             if (!code.empty()) codes.insert(code);
     return codes;
+}
+
+bool keywordSaysFalse(const std::string& statement) {
+    for (const char* word : {"可以", "只要", "不必", "随意", "不需要", "不用", "就行"})
+        if (statement.find(word) != std::string::npos) return true;
+    return false;
+}
+
+double longestOptionScore(const Question& q) {
+    size_t longest = 0;
+    for (const auto& o : q.options) longest = std::max(longest, decode(o).size());
+    int tied = 0;
+    bool answerTied = false;
+    for (int i = 0; i < 4; ++i)
+        if (decode(q.options[i]).size() == longest) {
+            ++tied;
+            if (q.answer.size() == 1 && q.answer[0] == 'A' + i) answerTied = true;
+        }
+    return answerTied ? 1.0 / tied : 0.0;
+}
+
+CueFigures measureCues(const Source& source) {
+    CueFigures f;
+    auto tally = [](std::vector<Figure>& into, const std::string& scope, double hit) {
+        auto it = std::find_if(into.begin(), into.end(), [&](const Figure& x) { return x.scope == scope; });
+        if (it == into.end()) it = into.insert(into.end(), Figure{scope, 0, 0});
+        it->hits += hit;
+        ++it->total;
+    };
+    f.keyword.push_back({"overall", 0, 0});
+    for (const auto& q : source.judge) {
+        const double hit = (keywordSaysFalse(q.text) ? "错" : "对") == q.answer ? 1 : 0;
+        tally(f.keyword, "overall", hit);
+        for (char p : q.pools) tally(f.keyword, std::string("pool ") + p, hit);
+    }
+    f.longest.push_back({"overall", 0, 0});
+    std::vector<Figure> categories;
+    for (const auto& q : source.choice) {
+        const double hit = longestOptionScore(q);
+        tally(f.longest, "overall", hit);
+        for (char p : q.pools) tally(f.longest, std::string("pool ") + p, hit);
+        tally(categories, "category " + q.category, hit);
+    }
+    auto byScope = [](const Figure& a, const Figure& b) { return a.scope < b.scope; };
+    std::sort(f.keyword.begin() + 1, f.keyword.end(), byScope);
+    std::sort(f.longest.begin() + 1, f.longest.end(), byScope);
+    std::sort(categories.begin(), categories.end(), byScope);
+    f.longest.insert(f.longest.end(), categories.begin(), categories.end());
+    return f;
+}
+
+std::vector<std::string> checkCues(const CueFigures& figures, const CueLimits& limits) {
+    std::vector<std::string> out;
+    auto over = [&](const char* rule, const Figure& x, double limit) {
+        if (x.total && x.share() > limit + 1e-9)
+            out.push_back(std::string(rule) + ", " + x.scope + ": " + percent(x.share()) + ", at most " +
+                          percent(limit) + " allowed");
+    };
+    for (const auto& x : figures.keyword) over("true/false keyword rule", x, limits.keyword);
+    for (const auto& x : figures.longest)
+        over("longest choice option", x, x.scope == "overall" ? limits.longestOverall : limits.longestCategory);
+    return out;
+}
+
+std::string normalisedStem(const std::string& text) {
+    std::u32string kept;
+    for (char32_t c : decode(text)) {
+        if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;  // full-width forms of ASCII
+        if (c == 0x3000) c = ' ';
+        if (!isPunctuationOrSpace(c)) kept.push_back(c);
+    }
+    std::string s = encode(kept);
+    for (size_t at; (at = s.find("或者")) != std::string::npos;) s.replace(at, std::string("或者").size(), "或");
+    return s;
+}
+
+std::vector<std::string> sameFacts(const Source& source) {
+    std::vector<std::string> out;
+    for (const auto* table : {&source.judge, &source.choice}) {
+        std::vector<std::u32string> stems;
+        for (const auto& q : *table) stems.push_back(decode(normalisedStem(q.text)));
+        for (size_t i = 0; i < table->size(); ++i)
+            for (size_t j = i + 1; j < table->size(); ++j) {
+                const Question &a = (*table)[i], &b = (*table)[j];
+                if (a.picture != b.picture) continue;
+                if (std::none_of(a.pools.begin(), a.pools.end(),
+                                 [&](char p) { return b.pools.find(p) != std::string::npos; }))
+                    continue;
+                const bool sameAnswer = answerText(a) == answerText(b);
+                const bool same = stems[i] == stems[j] ||
+                                  (sameAnswer && numbersOf(stems[i]) == numbersOf(stems[j]) &&
+                                   editDistance(stems[i], stems[j]) <= 2) ||
+                                  (a.choice && !a.picture.empty() && sameAnswer);
+                if (same)
+                    out.push_back(where(b) + "states the same fact as " + a.file + ":" + std::to_string(a.line) +
+                                  " (id " + a.id + ") in a pool both are in: keep one, or make one ask another fact");
+            }
+    }
+    return out;
 }
 
 std::vector<std::string> check(const Source& source, const Rules& rules) {
@@ -164,6 +345,9 @@ std::vector<std::string> check(const Source& source, const Rules& rules) {
             }
         }
     }
+    for (auto& f : sameFacts(source)) out.push_back(std::move(f));
+    if (rules.checkCues)
+        for (auto& f : checkCues(measureCues(source))) out.push_back(std::move(f));
     if (!rules.checkSizes) return out;
 
     auto count = [&](const std::vector<Question>& t, auto pred) {
