@@ -1,8 +1,14 @@
 // The registry file: one section per class id, keys for what the class recorded. Written
-// whole to a temporary file and renamed, so a failed write never leaves half a registry.
+// whole to a temporary file and renamed, so a failed write never leaves half a registry; a
+// change reads, edits and replaces it under a lock, so registrations run at once (the
+// installer does not wait for one before starting the next) never lose each other's records.
 #include "automation/registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +56,38 @@ std::vector<RegisteredClass> readAll(const std::string& path) {
     return out;
 }
 
+[[noreturn]] void cannotWrite(const std::string& path) {
+    throw rt::Error(rt::kStoreFailure, "无法写入组件注册表 '" + path + "'。");
+}
+
+// Held for one read-change-write. The lock lives on a file of its own beside the registry:
+// the registry itself is replaced by a rename, and a lock on the replaced file would guard
+// nothing.
+class ChangeLock {
+public:
+    explicit ChangeLock(const std::string& registry) {
+        fs::path target(registry);
+        std::error_code ec;
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+        std::string lockPath = registry + ".lock";
+        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0) cannotWrite(registry);
+        int rc;
+        while ((rc = ::flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (rc != 0) {
+            ::close(fd_);
+            cannotWrite(registry);
+        }
+    }
+    ~ChangeLock() { ::close(fd_); }  // closing drops the lock
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 void writeAll(const std::string& path, const std::vector<RegisteredClass>& classes) {
     std::ostringstream text;
     for (const auto& c : classes) {
@@ -72,13 +110,13 @@ void writeAll(const std::string& path, const std::vector<RegisteredClass>& class
         out.flush();
         if (!out) {
             fs::remove(tmp, ec);
-            throw rt::Error(rt::kStoreFailure, "无法写入组件注册表: " + path);
+            cannotWrite(path);
         }
     }
     fs::rename(tmp, target, ec);
     if (ec) {
         fs::remove(tmp, ec);
-        throw rt::Error(rt::kStoreFailure, "无法写入组件注册表: " + path);
+        cannotWrite(path);
     }
 }
 
@@ -93,6 +131,7 @@ std::string registryPath() {
 
 void registerClass(const ClassIdentity& identity, const std::string& libraryPath) {
     auto path = registryPath();
+    ChangeLock lock(path);
     auto all = readAll(path);
     std::erase_if(all,
                   [&](const RegisteredClass& c) { return rt::equalsNoCase(c.identity.classId, identity.classId); });
@@ -102,6 +141,7 @@ void registerClass(const ClassIdentity& identity, const std::string& libraryPath
 
 void unregisterClass(std::string_view classId) {
     auto path = registryPath();
+    ChangeLock lock(path);
     auto all = readAll(path);
     auto before = all.size();
     std::erase_if(all, [&](const RegisteredClass& c) { return rt::equalsNoCase(c.identity.classId, classId); });
