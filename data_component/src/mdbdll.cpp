@@ -134,9 +134,16 @@ void MDbDll::resetHeaders(const ObjectRef& list) {
     for (int n = 0; n < kHeaderCount; ++n) headers->call("Add", {Variant(), Variant(), Variant(std::to_string(n))});
 }
 
-void MDbDll::appendJudgeRow(const ObjectRef& list) {
+std::string MDbDll::judgeMark() {
     Variant answerWord = rs().field(4);
-    std::string mark = (answerWord.type() == ole::VarType::Text && answerWord.toText() == "对") ? "√" : "×";
+    return (answerWord.type() == ole::VarType::Text && answerWord.toText() == "对") ? "√" : "×";
+}
+
+void MDbDll::appendJudgeRow(const ObjectRef& list) {
+    appendJudgeRow(list, judgeMark());
+}
+
+void MDbDll::appendJudgeRow(const ObjectRef& list, const std::string& mark) {
     itm_ = list->get("ListItems").toObject()->call("Add").toObject();
     itm_->put("Text", Variant(fieldText(rs().field(2))));
     itm_->put("SubItems", {Variant(int16_t{5}), Variant(mark)});
@@ -248,9 +255,11 @@ Variant MDbDll::GetJZ(ObjectRef picojb, ObjectRef FormRLv, const std::string& mt
     }
     int16_t n = rt::toInt16(static_cast<int64_t>(rs().recordCount()));
     for (int32_t i = 1; i <= n; ++i) {
+        // The answer word is read before the bar moves, so a row that cannot be read moves nothing.
+        std::string mark = judgeMark();
         int16_t cur = static_cast<int16_t>(i);
         DrawBar(picojb, n, cur);
-        appendJudgeRow(FormRLv);
+        appendJudgeRow(FormRLv, mark);
         rs().moveNext();
     }
     itm_.reset();

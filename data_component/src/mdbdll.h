@@ -42,7 +42,10 @@ private:
     void openQuery(const std::string& table, const std::string& column, const std::string& value);
     void closeRsIfOpen();
     void resetHeaders(const ObjectRef& list);
+    /// "√" when position 4 of the current row is exactly "对", else "×".
+    std::string judgeMark();
     void appendJudgeRow(const ObjectRef& list);
+    void appendJudgeRow(const ObjectRef& list, const std::string& mark);
     void appendChoiceRow(const ObjectRef& list);
 
     // The three fields of the class. conn and rs are created on first use after a close.

@@ -3,6 +3,7 @@
 #include "settings.h"
 
 #include "automation/component.h"
+#include "identifiers.h"
 #include "store/store.h"
 #include "system/files.h"
 #include "system/profile.h"
@@ -41,13 +42,21 @@ ComponentSettings readSettings() {
 }
 
 std::string bankFilePath(const std::string& table, const ComponentSettings& settings) {
-    std::string first = settings.bankFolder.empty() ? componentFolder() : settings.bankFolder;
-    std::string name = table + ".Mdb";
-    std::string inFirst = sys::joinPath(first, name);
-    if (existsAnyCase(inFirst)) return inFirst;
-    std::string inProgram = sys::joinPath(sys::programFolder(), name);
-    if (existsAnyCase(inProgram)) return inProgram;
-    return inFirst;
+    const std::string first = settings.bankFolder.empty() ? componentFolder() : settings.bankFolder;
+    const std::string folders[] = {first, sys::programFolder()};
+    const std::string name = table + ".Mdb";
+    auto holds = [](const std::string& folder, const std::string& file) {
+        return existsAnyCase(sys::joinPath(folder, file));
+    };
+    // The two question files belong together: both come from the first folder that holds
+    // both, so that no paper mixes the questions of two banks.
+    if (tableOf(table) != BankTable::None) {
+        for (const auto& folder : folders)
+            if (holds(folder, "Vepan.Mdb") && holds(folder, "vexun.Mdb")) return sys::joinPath(folder, name);
+    }
+    for (const auto& folder : folders)
+        if (holds(folder, name)) return sys::joinPath(folder, name);
+    return sys::joinPath(first, name);
 }
 
 }  // namespace qbankdb

@@ -18,9 +18,11 @@ ComponentSettings readSettings();
 /// Folder of the component's own library file.
 std::string componentFolder();
 
-/// Full path of a bank file `<table>.Mdb`: in the configured folder (by default the
-/// component's folder) if it is there, else in the running program's folder, else the
-/// configured folder's path (so that the open step reports the file as missing there).
+/// Full path of a bank file `<table>.Mdb`, looked for in the configured folder (by default the
+/// component's folder), then in the running program's folder. The question files "Vepan" and
+/// "vexun" come from the first of these that holds both; any other file, or a question file
+/// when neither folder holds both, from the first that holds it. When none does, the path in
+/// the configured folder, so that the open step reports the file as missing there.
 std::string bankFilePath(const std::string& table, const ComponentSettings& settings);
 
 }  // namespace qbankdb

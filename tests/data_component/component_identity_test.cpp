@@ -44,6 +44,7 @@ TEST_F(ComponentIdentity, CreatedByIdentityItDrawsTheSameRowsEarlyAndLateBound) 
     ASSERT_EQ(regcomp(library), 0);
     BankFolder bank;
     bank.writeTable("Vepan", {BankFolder::judgeRow("5"), BankFolder::judgeRow("6"), BankFolder::judgeRow("7")});
+    bank.writeTable("vexun", {});
 
     auto byName = ole::createObject("qbankdb.MDbDll");
     auto byId = ole::createObject("{231981bf-6e24-4ed3-885d-4838dbb86ec1}");

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 
+#include "bank_writer.h"
 #include "forms/list_view_data.h"
 #include "mdbdll.h"
 #include "runtime/error.h"
+#include "store/store.h"
 #include "test_helpers.h"
 
 namespace {
@@ -84,6 +86,40 @@ TEST_F(GetJZTest, TheBarRunsOverEachTableWithItsOwnTotal) {
     ASSERT_GE(host->bar->writes.size(), 5u);
     EXPECT_DOUBLE_EQ(host->bar->writes[0], 6495.0 / 2);
     EXPECT_DOUBLE_EQ(host->bar->width, 1);
+}
+
+TEST_F(GetJZTest, ReadsTheAnswerWordBeforeTheBarMoves) {
+    const std::string path = bank.path() + "/Vepan.Mdb";
+    std::filesystem::remove(path);
+    store::createDatabase(path, kTestPassword);
+    store::Connection conn;
+    conn.open(store::connectionString(path, kTestPassword));
+    conn.execute({"CREATE TABLE Vepan (VQ_ID INTEGER PRIMARY KEY, ID_P TEXT, VQ_TM TEXT, PZJ TEXT)", {}});
+    conn.execute({"INSERT INTO Vepan (ID_P, VQ_TM, PZJ) VALUES ('1', 'a', 'ZJ01'), ('2', 'b', 'ZJ01')", {}});
+    conn.close();
+    // No answer word: the first row fails before its progress step, so the bar never moves.
+    EXPECT_THROW(load("ZJ01"), rt::Error);
+    EXPECT_TRUE(host->bar->writes.empty());
+    EXPECT_EQ(list->itemCount(), 0u);
+}
+
+// The configured folder lacks Vepan.Mdb: both files then come from the program folder, which
+// holds a whole bank, and never its Vepan with the configured folder's vexun.
+TEST_F(GetJZTest, BothFilesOfACallComeFromOneFolder) {
+    TempFolder programDir;
+    ProgramFolderScope program(programDir.path());
+    bank::writeTableFile(programDir.file("Vepan.Mdb"), kTestPassword, "Vepan", {judge("71", "ZJ01")});
+    bank::writeTableFile(programDir.file("vexun.Mdb"), kTestPassword, "vexun", {choice("72", "ZJ01")});
+    load("ZJ01");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"B1", "B2", "A1"}));  // a whole bank where configured
+
+    std::filesystem::remove(bank.path() + "/Vepan.Mdb");
+    list = std::make_shared<forms::ListViewData>();
+    load("ZJ01");
+    EXPECT_EQ(codes(), (std::vector<std::string>{"B71", "A72"}));
+    list = std::make_shared<forms::ListViewData>();
+    db.InputConnA(list, "vexun", "Vepan", "A72", "ID_X", "ID_P");
+    EXPECT_EQ(codes(), std::vector<std::string>{"A72"});
 }
 
 TEST_F(GetJZTest, AHostWithoutTheBarLosesOnlyTheBar) {

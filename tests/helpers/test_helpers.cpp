@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "bank_writer.h"
+#include "system/files.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +49,14 @@ EnvScope::~EnvScope() {
         ::setenv(name_.c_str(), old_.c_str(), 1);
     else
         ::unsetenv(name_.c_str());
+}
+
+ProgramFolderScope::ProgramFolderScope(const std::string& folder) : previous_(sys::programFolder()) {
+    sys::setProgramFolder(folder);
+}
+
+ProgramFolderScope::~ProgramFolderScope() {
+    sys::setProgramFolder(previous_);
 }
 
 BankFolder::BankFolder(const std::string& password) {

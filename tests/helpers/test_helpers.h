@@ -40,11 +40,26 @@ private:
     bool had_;
 };
 
+/// Stands a folder in for the running program's folder for the life of the object, then
+/// restores the one before.
+class ProgramFolderScope {
+public:
+    explicit ProgramFolderScope(const std::string& folder);
+    ~ProgramFolderScope();
+    ProgramFolderScope(const ProgramFolderScope&) = delete;
+    ProgramFolderScope& operator=(const ProgramFolderScope&) = delete;
+
+private:
+    std::string previous_;
+};
+
 /// The password the test banks are keyed with.
 inline const std::string kTestPassword = "test-bank-key";
 
 /// A bank folder with a component settings file pointing at it, installed through
-/// $QBANKDB_SETTINGS while the object lives.
+/// $QBANKDB_SETTINGS while the object lives. The program folder, where the component looks
+/// next, is an empty folder meanwhile, so the build's own bank is never found instead (a
+/// component loaded from its library keeps its own program folder: write both tables there).
 class BankFolder {
 public:
     explicit BankFolder(const std::string& password = kTestPassword);
@@ -64,6 +79,8 @@ public:
 private:
     TempFolder folder_;
     std::unique_ptr<EnvScope> settings_;
+    TempFolder emptyProgramFolder_;
+    ProgramFolderScope program_{emptyProgramFolder_.path()};
 };
 
 /// A clock whose sleeps return at once and are recorded; time moves by what was slept.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlite3.h>
+
+#include <filesystem>
+
 #include "bank_writer.h"
 #include "runtime/error.h"
 #include "store/store.h"
@@ -61,10 +66,40 @@ TEST_F(StoreTest, AValueNeverChangesWhatTheQueryDoes) {
     }
 }
 
-TEST_F(StoreTest, QuotesIdentifiersWithTheQuoteDoubled) {
-    EXPECT_EQ(store::quoteIdentifier("Vepan"), "\"Vepan\"");
-    EXPECT_EQ(store::quoteIdentifier("a\"b"), "\"a\"\"b\"");
-    EXPECT_EQ(store::quoteIdentifier("x\"; DROP TABLE t; --"), "\"x\"\"; DROP TABLE t; --\"");
+TEST_F(StoreTest, QuotesIdentifiersWithTheBackquoteDoubled) {
+    EXPECT_EQ(store::quoteIdentifier("Vepan"), "`Vepan`");
+    EXPECT_EQ(store::quoteIdentifier("a`b"), "`a``b`");
+    EXPECT_EQ(store::quoteIdentifier("x`; DROP TABLE t; --"), "`x``; DROP TABLE t; --`");
+    EXPECT_THROW(store::quoteIdentifier(std::string("a\0b", 3)), rt::Error);
+}
+
+// A name the file does not have is an error, never a text value: not even when the value
+// compared with it is the name itself, and not when the name tries to close its quotes.
+TEST_F(StoreTest, AnUnknownTableOrColumnFailsTheQueryWithItsOwnNumber) {
+    store::Connection conn;
+    conn.open(cs("Vepan.Mdb"));
+    struct Case {
+        std::string table, column, value;
+        int32_t number;
+        std::string chinese;
+    };
+    for (const auto& c : {Case{"Vepan", "NOPE", "x", store::kErrNoSuchColumn, "找不到字段 'NOPE'。"},
+                          Case{"Vepan", "NOPE", "NOPE", store::kErrNoSuchColumn, "找不到字段 'NOPE'。"},
+                          Case{"Vepan", "PZJ` OR `PZJ", "ZJ02", store::kErrNoSuchColumn, "找不到字段 'PZJ` OR `PZJ'。"},
+                          Case{"Vexun", "PZJ", "ZJ02", store::kErrNoSuchTable, "找不到输入表或查询 'Vexun'。"}}) {
+        store::Recordset rs;
+        try {
+            rs.open({"SELECT * FROM " + store::quoteIdentifier(c.table) + " WHERE " + store::quoteIdentifier(c.column) +
+                         " = ?",
+                     {Variant(c.value)}},
+                    conn);
+            ADD_FAILURE() << c.column << " gave " << rs.recordCount() << " rows";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), c.number) << c.column;
+            EXPECT_EQ(e.text().rfind(c.chinese, 0), 0u) << e.text();
+        }
+        EXPECT_EQ(rs.state(), store::kStateClosed);
+    }
 }
 
 TEST_F(StoreTest, OpenFailsAtOnceForAMissingFileOrAWrongPasswordWithoutTellingThePassword) {
@@ -73,7 +108,7 @@ TEST_F(StoreTest, OpenFailsAtOnceForAMissingFileOrAWrongPasswordWithoutTellingTh
         int32_t number;
     };
     for (const auto& c :
-         {Case{"nothing.Mdb", kPassword, rt::kStoreFailure},
+         {Case{"nothing.Mdb", kPassword, store::kErrFileNotFound},
           Case{"Vepan.Mdb", "wrong-password", store::kErrBadPassword}, Case{"Vepan.Mdb", "", store::kErrBadPassword}}) {
         store::Connection conn;
         try {
@@ -82,6 +117,7 @@ TEST_F(StoreTest, OpenFailsAtOnceForAMissingFileOrAWrongPasswordWithoutTellingTh
         } catch (const rt::Error& e) {
             EXPECT_EQ(e.number(), c.number);
             std::string text = e.text();
+            EXPECT_NE(text.find(dir.file(c.file)), std::string::npos) << text;
             EXPECT_EQ(text.find(kPassword), std::string::npos);
             EXPECT_EQ(text.find("Provider"), std::string::npos);
             if (!c.password.empty()) {
@@ -128,6 +164,35 @@ TEST_F(StoreTest, TheFileIsReallyEncrypted) {
     EXPECT_EQ(bytes.find("SQLite format"), std::string::npos);
     EXPECT_EQ(bytes.find("ZJ01"), std::string::npos);
     EXPECT_EQ(bytes.find("\xE7\x94\xB2"), std::string::npos);  // 甲
+}
+
+// The format is the one written out in the store: a file it creates opens with those settings
+// given to the cipher library by hand, so no default of the library decides it.
+TEST_F(StoreTest, CreatedFilesHaveTheFixedCipherFormat) {
+    store::createDatabase(dir.file("new.Mdb"), kPassword);
+    {
+        store::Connection conn;
+        conn.open(cs("new.Mdb"));
+        conn.execute({"CREATE TABLE t (a TEXT)", {}});
+        for (int i = 0; i < 40; ++i) conn.execute({"INSERT INTO t VALUES (?)", {Variant(std::string(100, 'x'))}});
+    }
+    auto size = std::filesystem::file_size(dir.file("new.Mdb"));
+    EXPECT_GT(size, 2048u);
+    EXPECT_EQ(size % 1024, 0u);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.file("new.Mdb").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_key(db, kPassword.data(), static_cast<int>(kPassword.size())), SQLITE_OK);
+    for (const char* setting : {"PRAGMA cipher_page_size = 1024", "PRAGMA kdf_iter = 64000", "PRAGMA fast_kdf_iter = 2",
+                                "PRAGMA cipher_use_hmac = ON", "PRAGMA cipher_hmac_algorithm = HMAC_SHA1",
+                                "PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1"})
+        sqlite3_exec(db, setting, nullptr, nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM t", -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 40);
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
 }
 
 }  // namespace

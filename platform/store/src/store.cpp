@@ -6,12 +6,14 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -23,15 +25,47 @@ namespace store {
 
 namespace {
 
-// SQLCipher 3's defaults for a passphrase: PBKDF2-HMAC-SHA1, 64,000 rounds, 32-byte key,
-// salted by the first 16 bytes of the file.
+// The bank file format, fixed here and nowhere else: SQLCipher 3's format with the key derived
+// by this unit (PBKDF2-HMAC-SHA1, 64,000 rounds, 32-byte key, salted by the first 16 bytes of
+// the file), AES-256-CBC on 1 KiB pages, each page sealed with HMAC-SHA1. Every setting is
+// spelled out, so that another version of the library can neither write a file that the open
+// step cannot read nor change the format unnoticed.
 constexpr int kKdfIterations = 64000;
 constexpr size_t kKeyBytes = 32;
 constexpr size_t kSaltBytes = 16;
+constexpr long kPageBytes = 1024;
 constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
+
+struct CipherSetting {
+    const char* pragma;
+    const char* value;     // as written
+    const char* readBack;  // as the library reports it
+};
+// A library that does not know a setting (older or newer than the one it was made for)
+// ignores it and reports nothing back; one that knows it must report the value set.
+constexpr CipherSetting kCipherSettings[] = {
+    {"cipher_page_size", "1024", "1024"},
+    {"kdf_iter", "64000", "64000"},
+    {"fast_kdf_iter", "2", "2"},
+    {"cipher_use_hmac", "ON", "1"},
+    {"cipher_hmac_pgno", "le", "le"},
+    {"cipher_hmac_salt_mask", "\"x'3a'\"", "3a"},
+    {"cipher_hmac_algorithm", "HMAC_SHA1", "HMAC_SHA1"},
+    {"cipher_kdf_algorithm", "PBKDF2_HMAC_SHA1", "PBKDF2_HMAC_SHA1"},
+    {"cipher_plaintext_header_size", "0", "0"},
+};
 
 [[noreturn]] void fail(int32_t number, const std::string& text) {
     throw rt::Error(number, text);
+}
+
+// The Chinese text first, then what the library underneath said, for a developer.
+std::string withDetail(const std::string& chinese, const std::string& detail) {
+    return detail.empty() ? chinese : chinese + " (" + detail + ")";
+}
+
+[[noreturn]] void failUnrecognized(const std::string& path, const std::string& detail) {
+    fail(kErrUnrecognizedFormat, withDetail("无法识别的数据库格式 '" + path + "'。", detail));
 }
 
 std::string toHex(const unsigned char* data, size_t n) {
@@ -131,8 +165,29 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+std::string nameAfter(const std::string& message, std::string_view prefix) {
+    return message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : std::string();
+}
+
+// The library's failure in the store's numbers and words.
 [[noreturn]] void failFrom(sqlite3* db) {
-    fail(rt::kStoreFailure, sqlite3_errmsg(db));
+    const std::string message = sqlite3_errmsg(db);
+    const char* file = sqlite3_db_filename(db, "main");
+    const std::string path = file ? file : "";
+    switch (sqlite3_errcode(db)) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_IOERR:
+            failUnrecognized(path, message);
+        default:
+            break;
+    }
+    if (auto table = nameAfter(message, "no such table: "); !table.empty())
+        fail(kErrNoSuchTable,
+             withDetail("找不到输入表或查询 '" + table + "'。确定它是否存在，以及它的名称的拼写是否正确。", message));
+    if (auto column = nameAfter(message, "no such column: "); !column.empty())
+        fail(kErrNoSuchColumn, withDetail("找不到字段 '" + column + "'。", message));
+    fail(rt::kStoreFailure, withDetail("数据库操作失败 '" + path + "'。", message));
 }
 
 Statement prepare(sqlite3* db, const Query& q) {
@@ -143,10 +198,49 @@ Statement prepare(sqlite3* db, const Query& q) {
     return s;
 }
 
-void applyKey(sqlite3* db, const std::string& rawKey) {
+// Keys a connection that has read nothing yet and fixes the cipher format (see the top of this
+// unit). The one place that keys a file, for creating and for opening alike.
+void applyKey(sqlite3* db, const std::string& rawKey, const std::string& path) {
     std::string pragma = "PRAGMA key = \"" + rawKey + "\";";
-    sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
     OPENSSL_cleanse(pragma.data(), pragma.size());
+    if (rc != SQLITE_OK) fail(rt::kStoreFailure, "无法为 '" + path + "' 设置密码。");
+    for (const auto& c : kCipherSettings) {
+        std::string set = std::string("PRAGMA ") + c.pragma + " = " + c.value + ";";
+        sqlite3_exec(db, set.c_str(), nullptr, nullptr, nullptr);
+        std::string reported;
+        bool answered = false;
+        auto read = [](void* out, int n, char** values, char**) {
+            auto* r = static_cast<std::pair<bool*, std::string*>*>(out);
+            *r->first = true;
+            if (n > 0 && values[0]) *r->second = values[0];
+            return 0;
+        };
+        std::pair<bool*, std::string*> out{&answered, &reported};
+        std::string get = std::string("PRAGMA ") + c.pragma + ";";
+        sqlite3_exec(db, get.c_str(), read, &out, nullptr);
+        if (answered && reported != c.readBack)
+            fail(rt::kStoreFailure, withDetail("数据库加密库与题库文件的格式不符 '" + path + "'。",
+                                               std::string(c.pragma) + " is " + reported + ", not " + c.readBack));
+    }
+}
+
+// What a file's size and first bytes say before any key is tried.
+struct FileLook {
+    long size = 0;
+    bool plainHeader = false;  // an unencrypted database ("SQLite format 3")
+    std::array<unsigned char, kSaltBytes> salt{};
+};
+
+FileLook lookAt(const std::string& path, long size) {
+    FileLook look;
+    look.size = size;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    size_t got = f ? std::fread(look.salt.data(), 1, look.salt.size(), f) : 0;
+    if (f) std::fclose(f);
+    static const char kPlain[] = "SQLite format 3";  // with its zero, 16 bytes
+    look.plainHeader = got == look.salt.size() && std::memcmp(look.salt.data(), kPlain, sizeof kPlain) == 0;
+    return look;
 }
 
 }  // namespace
@@ -177,14 +271,15 @@ std::string resolveFileName(const std::string& given) {
 }
 
 std::string quoteIdentifier(std::string_view name) {
-    std::string out = "\"";
+    if (name.find('\0') != std::string_view::npos) fail(kErrItemNotFound, "在对应所需名称或序数的集合中，未找到项目。");
+    std::string out = "`";
     for (char c : name) {
-        if (c == '"')
-            out += "\"\"";
+        if (c == '`')
+            out += "``";
         else
             out += c;
     }
-    return out + "\"";
+    return out + "`";
 }
 
 std::string connectionString(const std::string& path, const std::string& password) {
@@ -205,30 +300,56 @@ void Connection::open(const std::string& connectionString, const std::string&, c
     std::string path = resolveFileName(parts.dataSource);
 
     struct stat st {};
-    if (parts.dataSource.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-        fail(rt::kStoreFailure, "找不到文件 '" + path + "'。");
+    if (parts.dataSource.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        OPENSSL_cleanse(parts.password.data(), parts.password.size());
+        fail(kErrFileNotFound, "找不到文件 '" + (parts.dataSource.empty() ? parts.dataSource : path) + "'。");
+    }
+
+    // Tell a file that cannot be a bank apart from one the password does not open, as far as
+    // the file shows it: an encrypted file is whole pages with no readable header.
+    const FileLook look = lookAt(path, static_cast<long>(st.st_size));
+    const bool keyed = !parts.password.empty();
+    std::string shapeFault;
+    if (look.size == 0)
+        shapeFault = "empty file";
+    else if (keyed && look.plainHeader)
+        shapeFault = "an unencrypted database where an encrypted one was expected";
+    else if (!look.plainHeader && look.size % kPageBytes != 0)
+        shapeFault = "size is not a whole number of pages";
+    if (!shapeFault.empty()) {
+        OPENSSL_cleanse(parts.password.data(), parts.password.size());
+        failUnrecognized(path, shapeFault);
+    }
 
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(db);
+        OPENSSL_cleanse(parts.password.data(), parts.password.size());
         fail(rt::kStoreFailure, "无法打开文件 '" + path + "'。");
     }
-    if (!parts.password.empty()) {
-        std::array<unsigned char, kSaltBytes> salt{};
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        size_t got = f ? std::fread(salt.data(), 1, salt.size(), f) : 0;
-        if (f) std::fclose(f);
-        if (got != salt.size()) {
-            sqlite3_close_v2(db);
-            fail(rt::kStoreFailure, "'" + path + "' 不是有效的数据库文件。");
-        }
-        applyKey(db, keyCache().rawKey(parts.password, salt));
+    try {
+        if (keyed) applyKey(db, keyCache().rawKey(parts.password, look.salt), path);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        OPENSSL_cleanse(parts.password.data(), parts.password.size());
+        throw;
     }
     OPENSSL_cleanse(parts.password.data(), parts.password.size());
-    // A wrong key shows only when a page is read, so read one now rather than at the first query.
-    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // A wrong key shows only when a page is read, so read now rather than at the first query:
+    // first the header page alone, then the schema. The first page of an encrypted file does
+    // not open with a wrong key, and a damaged first page looks no different; once it has
+    // opened, the key is right and any later failure is damage.
+    for (const char* probe : {"PRAGMA user_version;", "SELECT count(*) FROM sqlite_master;"}) {
+        char* message = nullptr;
+        int rc = sqlite3_exec(db, probe, nullptr, nullptr, &message);
+        if (rc == SQLITE_OK) continue;
+        std::string detail = message ? message : "";
+        sqlite3_free(message);
         sqlite3_close_v2(db);
-        fail(kErrBadPassword, "不是有效的密码。");
+        const bool firstPage = probe[0] == 'P';
+        if (firstPage && !look.plainHeader && rc == SQLITE_NOTADB)
+            fail(kErrBadPassword, "不是有效的密码，无法打开文件 '" + path + "'。");
+        failUnrecognized(path, detail);
     }
     db_ = db;
     dataSource_ = path;
@@ -348,9 +469,15 @@ void createDatabase(const std::string& path, const std::string& password) {
         fail(rt::kStoreFailure, "无法创建文件 '" + path + "'。");
     }
     if (!password.empty()) {
-        if (sqlite3_key(db, password.data(), static_cast<int>(password.size())) != SQLITE_OK) {
+        // The salt is chosen here and the key derived exactly as the open step derives it.
+        std::array<unsigned char, kSaltBytes> salt{};
+        try {
+            if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+                fail(rt::kStoreFailure, "无法为 '" + path + "' 设置密码。");
+            applyKey(db, keyCache().rawKey(password, salt), path);
+        } catch (...) {
             sqlite3_close_v2(db);
-            fail(rt::kStoreFailure, "无法为 '" + path + "' 设置密码。");
+            throw;
         }
     }
     // Writing the schema page fixes the salt and makes the file a real, keyed database.

@@ -22,14 +22,19 @@ constexpr int kOpenDynamic = 2;      ///< cursor type
 constexpr int kLockPessimistic = 2;  ///< lock type
 constexpr int kUnspecified = -1;
 
-/// Error numbers the store reports.
+/// Error numbers the store reports. Every text is Chinese first; where a library underneath
+/// said more, its English words follow in brackets for a developer.
 enum : int32_t {
     kErrProviderNotFound = 3706,
     kErrObjectClosed = 3704,
     kErrObjectOpen = 3705,
     kErrItemNotFound = 3265,
     kErrNoCurrentRecord = 3021,
-    kErrBadPassword = -2147217843,
+    kErrFileNotFound = 3024,         ///< no such file: "找不到文件 '…'。"
+    kErrUnrecognizedFormat = 3343,   ///< not a bank file, or a damaged one: "无法识别的数据库格式 '…'。"
+    kErrBadPassword = -2147217843,   ///< the file is sound but the password does not open it
+    kErrNoSuchTable = -2147217865,   ///< a query names a table the file does not have
+    kErrNoSuchColumn = -2147217904,  ///< a query names a column the table does not have
 };
 
 /// A query: text with `?` placeholders and the values bound to them, in order.
@@ -38,7 +43,10 @@ struct Query {
     std::vector<ole::Variant> params;
 };
 
-/// A name as a delimited identifier: in double quotes, a quote inside doubled.
+/// A name as a delimited identifier: in backquotes, a backquote inside doubled. A name in
+/// backquotes is only ever a name, so one the file does not have fails the query (a name in
+/// double quotes that matches nothing would quietly become a text value). A name holding a
+/// zero character fails with kErrItemNotFound.
 std::string quoteIdentifier(std::string_view name);
 
 class Connection {
@@ -53,8 +61,11 @@ public:
 
     /// Opens the file named by "Data Source". "Provider=Microsoft.Jet.OLEDB.4.0" selects this
     /// store; "Jet OLEDB:Database Password" is the key (none: an unencrypted file). Fails
-    /// before returning when the file is missing or the password is wrong; the error text
-    /// names the file but never the password or the connection string.
+    /// before returning, each case with its own number: no file (kErrFileNotFound), a file
+    /// that is no bank file of this store or is damaged (kErrUnrecognizedFormat), a sound
+    /// encrypted file the password does not open (kErrBadPassword). A wrong password and a
+    /// damaged first page (or salt) look the same to the cipher: both read as a wrong password.
+    /// The error text names the file but never the password or the connection string.
     void open(const std::string& connectionString, const std::string& userId = {}, const std::string& password = {},
               int options = kUnspecified);
     void close();
@@ -101,8 +112,8 @@ private:
     size_t current_ = 0;
 };
 
-/// Creates a new, empty database file keyed with a password (empty: unencrypted). Fails when
-/// the file exists already.
+/// Creates a new, empty database file keyed with a password (empty: unencrypted), in the one
+/// cipher format `Connection::open` reads. Fails when the file exists already.
 void createDatabase(const std::string& path, const std::string& password);
 
 /// The file a path names as the platform would find it: backslashes taken as separators, and
