@@ -164,7 +164,7 @@ TEST_P(DamagedBank, FailsTheLoadWithItsOwnNumberAndAChineseTextNamingTheProblem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedBank, ::testing::ValuesIn(damageCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST(BankWithoutItsIdColumn, FailsTheSingleQuestionInsteadOfFindingNothing) {
     BankFolder bank;
