@@ -58,4 +58,50 @@ TEST(Dispatch, ReadOnlyPropertyCannotBeWritten) {
     EXPECT_THROW(r.put("Count", Variant(int32_t{1})), rt::Error);
 }
 
+// A put names its value last and any indexes before it: any other count fails in the dispatch
+// layer with the same error, whichever member it reaches and however it is reached.
+TEST(Dispatch, APutWithTheWrongNumberOfArgumentsFailsBeforeTheMemberRuns) {
+    class Cells : public ole::DispatchObject {
+    public:
+        Cells() {
+            addProperty(
+                "Cell", 1, [this](std::vector<Variant>& a) { return Variant(cells.at(a[0].toInt32())); },
+                [this](std::vector<Variant>& a) { cells.at(a[0].toInt32()) = a[1].toInt32(); }, 1);
+        }
+        std::vector<int32_t> cells = std::vector<int32_t>(3);
+    };
+    Counter counter;
+    Cells cells;
+    struct Case {
+        ole::Dispatch* object;
+        ole::DispId id;
+        std::vector<Variant> args;
+        ole::InvokeKind kind;
+    };
+    for (auto c : {Case{&counter, 7, {}, ole::InvokeKind::PropertyPut},
+                   Case{&counter, 7, {Variant(int32_t{1}), Variant(int32_t{2})}, ole::InvokeKind::PropertyPut},
+                   Case{&cells, 1, {}, ole::InvokeKind::PropertyPut},
+                   Case{&cells, 1, {Variant(int32_t{5})}, ole::InvokeKind::PropertyPut},
+                   Case{&cells, 1, {}, ole::InvokeKind::PropertyGet}}) {
+        try {
+            c.object->invoke(c.id, c.kind, c.args);
+            ADD_FAILURE() << c.args.size() << " arguments";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), rt::kWrongArgumentCount);
+            EXPECT_EQ(e.text(), "错误的参数号或无效的属性赋值");
+        }
+    }
+    EXPECT_EQ(counter.value, 0);
+    EXPECT_EQ(cells.cells, (std::vector<int32_t>{0, 0, 0}));
+
+    cells.put("Cell", {Variant(int32_t{2}), Variant(int32_t{9})});
+    EXPECT_EQ(cells.get("cell", {Variant(int32_t{2})}).toInt32(), 9);
+    try {
+        counter.put("Value", std::vector<Variant>{});
+        ADD_FAILURE();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), rt::kWrongArgumentCount);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
 #include "system/profile.h"
 #include "test_helpers.h"
 
@@ -73,6 +84,143 @@ TEST(Profile, ReadsAFileWrittenInGbkByAnotherProgram) {
     // "[LsitGetN]\nlistLM0=第一章" as GBK bytes, written by hand.
     dir.write("a.ini", std::string("[LsitGetN]\nlistLM0=\xB5\xDA\xD2\xBB\xD5\xC2\n"));
     EXPECT_EQ(sys::readProfileString("lsitgetn", "LISTLM0", dir.file("a.ini")), "第一章");
+}
+
+namespace fs = std::filesystem;
+
+// Runs `f` as a user without privileges and returns its result: in a child process as
+// "nobody" when the tests run as root (who may write any file), else right here.
+int asOrdinaryUser(const std::function<int()>& f) {
+    if (::geteuid() != 0) return f();
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(99);
+        ::_exit(f());
+    }
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : 98;
+}
+
+struct FileState {
+    std::string bytes;
+    ino_t inode;
+    mode_t mode;
+    uid_t owner;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    std::ifstream in(path, std::ios::binary);
+    return {std::string(std::istreambuf_iterator<char>(in), {}), st.st_ino, st.st_mode, st.st_uid};
+}
+
+// A write the platform would refuse goes unnoticed: false, and the file exactly as it was.
+TEST(ProfileWrite, AFileThatMayNotBeWrittenStaysAsItWas) {
+    TempFolder dir;
+    fs::permissions(dir.path(), fs::perms::all);  // a folder anyone may write in
+    const std::string original = "[CheckL]\r\nCheck=0\r\n";
+
+    dir.write("readonly.ini", original);
+    fs::permissions(dir.file("readonly.ini"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    auto before = stateOf(dir.file("readonly.ini"));
+    EXPECT_FALSE(sys::writeProfileString("CheckL", "Check", "1", dir.file("readonly.ini")));
+    EXPECT_EQ(stateOf(dir.file("readonly.ini")), before);
+
+    // Another user's file, readable by all, writable only by its owner.
+    dir.write("theirs.ini", original);
+    fs::permissions(dir.file("theirs.ini"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    before = stateOf(dir.file("theirs.ini"));
+    if (::geteuid() == 0) {
+        EXPECT_EQ(
+            asOrdinaryUser([&] { return sys::writeProfileString("CheckL", "Check", "1", dir.file("theirs.ini")); }), 0);
+        EXPECT_EQ(stateOf(dir.file("theirs.ini")), before);
+    }
+}
+
+TEST(ProfileWrite, AFileThatCannotBeReadIsNeverReplaced) {
+    TempFolder dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    const std::string path = dir.file("VQini.ini");
+    // Written, then made write-only, by the user who then tries the write.
+    int result = asOrdinaryUser([&] {
+        std::ofstream(path, std::ios::binary) << "[LsitGetN]\r\nLn0=5\r\n[VQocx]\r\nocx=0\r\n";
+        ::chmod(path.c_str(), S_IWUSR);
+        if (sys::writeProfileString("VQocx", "ocx", "1", path)) return 1;
+        ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+        return sys::readProfileString("LsitGetN", "Ln0", path) == "5" ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(dir.read("VQini.ini"), "[LsitGetN]\r\nLn0=5\r\n[VQocx]\r\nocx=0\r\n");
+}
+
+TEST(ProfileWrite, KeepsTheModeOfTheFileItReplaces) {
+    TempFolder dir;
+    dir.write("a.ini", "[s]\r\nk=0\r\n");
+    fs::permissions(dir.file("a.ini"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(sys::writeProfileString("s", "k", "1", dir.file("a.ini")));
+    EXPECT_EQ(fs::status(dir.file("a.ini")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+// A write killed half-way leaves its temporary file; the next write that succeeds clears those
+// of processes that are gone, and leaves a live writer's and every other file alone.
+TEST(ProfileWrite, ASuccessfulWriteClearsTemporaryFilesOfWritesThatDied) {
+    TempFolder dir;
+    pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    pid_t alive = ::getppid();
+    for (const std::string& name : {"VQini.ini.~" + std::to_string(gone), "VQini.ini.~" + std::to_string(alive),
+                                    std::string("VQini.ini.~old"), std::string("other.ini.~") + std::to_string(gone)})
+        dir.write(name, "partial");
+    ASSERT_TRUE(sys::writeProfileString("VQocx", "ocx", "1", dir.file("VQini.ini")));
+    EXPECT_FALSE(fs::exists(dir.file("VQini.ini.~" + std::to_string(gone))));
+    EXPECT_TRUE(fs::exists(dir.file("VQini.ini.~" + std::to_string(alive))));
+    EXPECT_TRUE(fs::exists(dir.file("VQini.ini.~old")));
+    EXPECT_TRUE(fs::exists(dir.file("other.ini.~" + std::to_string(gone))));
+    EXPECT_FALSE(fs::exists(dir.file("VQini.ini.~" + std::to_string(::getpid()))));
+}
+
+TEST(ProfileWrite, WritesThroughASymbolicLinkToItsTarget) {
+    TempFolder dir;
+    fs::create_directory(dir.file("real"));
+    dir.write("real/settings.ini", "[CheckL]\r\nCheck=0\r\n");
+    fs::create_symlink("real/settings.ini", dir.file("VQini.ini"));
+    ASSERT_TRUE(sys::writeProfileString("CheckL", "Check", "1", dir.file("VQini.ini")));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir.file("VQini.ini"))));
+    EXPECT_EQ(dir.read("real/settings.ini"), "[CheckL]\r\nCheck=1\r\n");
+    EXPECT_EQ(sys::readProfileString("CheckL", "Check", dir.file("VQini.ini")), "1");
+
+    fs::create_symlink("loop.ini", dir.file("loop.ini"));
+    EXPECT_FALSE(sys::writeProfileString("s", "k", "v", dir.file("loop.ini")));
+}
+
+// The second byte of a GBK character may be ']' or any letter: names are read by character.
+TEST(Profile, SectionNamesEndingInAGbkCharacterWhoseSecondByteIsABracketReadBack) {
+    TempFolder dir;
+    for (const char* section : {"章节乚", "乚", "丂乚乛"}) {
+        ASSERT_TRUE(sys::writeProfileString(section, "k", section, dir.file("a.ini")));
+        EXPECT_EQ(sys::readProfileString(section, "k", dir.file("a.ini")), section) << section;
+    }
+    ASSERT_TRUE(sys::writeProfileString("章节乚", "k", "again", dir.file("a.ini")));
+    EXPECT_EQ(sys::readProfileString("章节乚", "k", dir.file("a.ini")), "again");
+    EXPECT_EQ(sys::readProfileString("乚", "k", dir.file("a.ini")), "乚");
+}
+
+TEST(Profile, AValueInQuotesReadsWithoutThem) {
+    TempFolder dir;
+    dir.write("a.ini", "[s]\r\na=\"  x y  \"\r\nb='z'\r\nc=\"open\r\nd=\"\"\r\ne=\"mixed'\r\nf=\"\r\n");
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    for (auto c : {Case{"a", "  x y  "}, Case{"b", "z"}, Case{"c", "\"open"}, Case{"d", ""}, Case{"e", "\"mixed'"},
+                   Case{"f", "\""}})
+        EXPECT_EQ(sys::readProfileString("s", c.key, dir.file("a.ini")), c.value) << c.key;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ void raiseNotSupported() {
 }
 
 void requireArgs(const std::vector<Variant>& args, size_t count) {
-    if (args.size() < count) rt::raise(rt::kInvalidCall);
+    if (args.size() < count) rt::raise(rt::kWrongArgumentCount);
 }
 
 Variant Dispatch::get(std::string_view name, std::vector<Variant> args) {
@@ -52,12 +52,16 @@ Variant DispatchObject::invoke(DispId id, InvokeKind kind, std::vector<Variant>&
     if (!m) raiseNotSupported();
     switch (kind) {
         case InvokeKind::PropertyGet:
-            if (m->getter) return m->getter(args);
+            if (m->getter) {
+                requireArgs(args, m->indexes);
+                return m->getter(args);
+            }
             // A method can be read like a property with no arguments, as late binding allows.
             if (m->method) return m->method(args);
             break;
         case InvokeKind::PropertyPut:
             if (m->setter) {
+                if (args.size() != m->indexes + 1) rt::raise(rt::kWrongArgumentCount);
                 m->setter(args);
                 return {};
             }
@@ -70,8 +74,8 @@ Variant DispatchObject::invoke(DispId id, InvokeKind kind, std::vector<Variant>&
     raiseNotSupported();
 }
 
-void DispatchObject::addProperty(std::string name, DispId id, Getter getter, Setter setter) {
-    members_.push_back(Member{std::move(name), id, std::move(getter), std::move(setter), {}});
+void DispatchObject::addProperty(std::string name, DispId id, Getter getter, Setter setter, size_t indexes) {
+    members_.push_back(Member{std::move(name), id, std::move(getter), std::move(setter), {}, indexes});
 }
 
 void DispatchObject::addMethod(std::string name, DispId id, Method method) {

@@ -34,15 +34,8 @@ ListItem::ListItem(ListViewData* owner) : owner_(owner) {
         "Text", kIdText, [this](std::vector<Variant>&) { return Variant(text_); },
         [this](std::vector<Variant>& a) { setText(a.back().toText()); });
     addProperty(
-        "SubItems", kIdSubItems,
-        [this](std::vector<Variant>& a) {
-            ole::requireArgs(a, 1);
-            return Variant(subItem(a[0].toInt32()));
-        },
-        [this](std::vector<Variant>& a) {
-            ole::requireArgs(a, 2);
-            setSubItem(a[0].toInt32(), a[1].toText());
-        });
+        "SubItems", kIdSubItems, [this](std::vector<Variant>& a) { return Variant(subItem(a[0].toInt32())); },
+        [this](std::vector<Variant>& a) { setSubItem(a[0].toInt32(), a[1].toText()); }, 1);
     addProperty(
         "Checked", kIdChecked, [this](std::vector<Variant>&) { return Variant(checked_); },
         [this](std::vector<Variant>& a) { setChecked(a.back().toBool()); });

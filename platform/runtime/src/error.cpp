@@ -25,6 +25,8 @@ std::string standardText(int32_t number) {
             return "ActiveX 部件不能创建对象";
         case kNotSupported:
             return "对象不支持该属性或方法";
+        case kWrongArgumentCount:
+            return "错误的参数号或无效的属性赋值";
         case kIndexOutOfBounds:
             return "索引超出范围";
         default:

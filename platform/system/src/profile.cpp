@@ -2,13 +2,18 @@
 // changes only the line it means and never re-encodes the rest of the file.
 #include "system/profile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -84,18 +89,28 @@ struct ParsedLine {
     std::string_view value;  // raw GBK, key lines only
 };
 
+// The first `c` that is a character of its own: the second byte of a GBK character may be any
+// byte from 0x40 on, ']' among them ("乚" is 0x81 0x5D).
+size_t findGbk(std::string_view s, char c) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == c) return i;
+        if (static_cast<unsigned char>(s[i]) >= 0x81 && i + 1 < s.size()) ++i;
+    }
+    return std::string_view::npos;
+}
+
 ParsedLine parse(std::string_view raw) {
     std::string_view s = trimSpace(raw);
     ParsedLine p;
     if (!s.empty() && s.front() == '[') {
-        auto close = s.find(']');
+        auto close = findGbk(s, ']');
         if (close != std::string_view::npos) {
             p.kind = ParsedLine::Section;
             p.name = trimSpace(s.substr(1, close - 1));
         }
         return p;
     }
-    auto eq = s.find('=');
+    auto eq = findGbk(s, '=');
     if (eq == std::string_view::npos) return p;
     p.kind = ParsedLine::Key;
     p.name = trimSpace(s.substr(0, eq));
@@ -103,14 +118,8 @@ ParsedLine parse(std::string_view raw) {
     return p;
 }
 
-std::vector<std::string> readRawLines(const std::string& file, bool* exists) {
-    std::ifstream in(file, std::ios::binary);
-    *exists = static_cast<bool>(in);
+std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
-    if (!in) return lines;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    std::string text = buf.str();
     size_t pos = 0;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
@@ -121,6 +130,56 @@ std::vector<std::string> readRawLines(const std::string& file, bool* exists) {
         pos = nl + 1;
     }
     return lines;
+}
+
+// The whole file; nothing when it cannot be opened or read.
+std::optional<std::string> readWhole(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return buf.str();
+}
+
+// The platform's reader hands a value in quotes over without them.
+std::string_view unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// The file a path names once symbolic links are followed: a write goes to the link's target
+// and leaves the link in place. Nothing for a loop.
+std::optional<std::filesystem::path> followLinks(std::filesystem::path path) {
+    namespace fs = std::filesystem;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+        fs::path target = fs::read_symlink(path, ec);
+        if (ec) return std::nullopt;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return std::nullopt;
+}
+
+// Temporary files "<name>.~<pid>" of writes whose process has gone (killed mid-write). A live
+// writer's file is left alone.
+void removeStaleTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = target.filename().string() + ".~";
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name(e->d_name);
+        if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) continue;
+        std::string_view digits = name.substr(prefix.size());
+        if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) continue;
+        pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));
+        if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
 }
 
 // Cut GBK bytes to a limit without splitting a double-byte character.
@@ -145,15 +204,16 @@ std::string utf8ToGbk(std::string_view utf8) {
 }
 
 std::string readProfileString(std::string_view section, std::string_view key, const std::string& file) {
-    bool exists = false;
-    auto lines = readRawLines(file, &exists);
+    auto text = readWhole(file);
+    if (!text) return {};
+    auto lines = splitLines(*text);
     bool inSection = false;
     for (const auto& raw : lines) {
         auto p = parse(raw);
         if (p.kind == ParsedLine::Section) {
             inSection = sameName(p.name, section);
         } else if (inSection && p.kind == ParsedLine::Key && sameName(p.name, key)) {
-            return gbkToUtf8(cutGbk(p.value, kMaxValueBytes));
+            return gbkToUtf8(cutGbk(unquote(p.value), kMaxValueBytes));
         }
     }
     return {};
@@ -162,8 +222,24 @@ std::string readProfileString(std::string_view section, std::string_view key, co
 bool writeProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& file) {
     namespace fs = std::filesystem;
-    bool exists = false;
-    auto lines = readRawLines(file, &exists);
+    auto resolved = followLinks(file);
+    if (!resolved) return false;
+    const fs::path target = *resolved;
+
+    // A file that is there is changed only when it may be written and could be read whole:
+    // a read-only file (no write permission for anyone, or none for this user) stays as it
+    // is, and so does one that cannot be read, which must never be taken for a missing one.
+    std::vector<std::string> lines;
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists) {
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+        auto text = readWhole(target.string());
+        if (!text) return false;
+        lines = splitLines(*text);
+    } else if (errno != ENOENT) {
+        return false;
+    }
     const std::string newLine = utf8ToGbk(key) + "=" + utf8ToGbk(value);
 
     long sectionAt = -1, lastInSection = -1, keyAt = -1;
@@ -195,22 +271,35 @@ bool writeProfileString(std::string_view section, std::string_view key, std::str
     for (const auto& l : lines) text += l + "\r\n";
 
     // Write beside the target and rename over it, so a crash or a full disk leaves the old
-    // file whole.
-    fs::path target(file);
+    // file whole. The new file keeps the old one's mode and, where the system lets it, owner.
     fs::path tmp = target;
     tmp += ".~" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (::fsync(::fileno(f)) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    if (exists) {
+        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+        // Only a privileged user may hand a file to another owner; anyone else writes a file
+        // that is theirs already, so a failure here changes nothing.
+        if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        }
+    }
+    size_t done = 0;
+    while (ok && done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
     std::error_code ec;
     if (ok) fs::rename(tmp, target, ec);
     if (!ok || ec) {
         fs::remove(tmp, ec);
         return false;
     }
+    removeStaleTemporaries(target);
     return true;
 }
 

@@ -24,7 +24,9 @@ public:
     /// The dispatch id of a member; throws 438 for an unknown name.
     virtual DispId idOfName(std::string_view name) const = 0;
     /// Runs a member. For a put, the last argument is the value; the others are indexes.
-    /// Arguments passed by reference may be written back into `args`.
+    /// Arguments passed by reference may be written back into `args`. A put with no value,
+    /// or with another number of indexes than the property takes, fails with "wrong number
+    /// of arguments" (450) before the member runs.
     virtual Variant invoke(DispId id, InvokeKind kind, std::vector<Variant>& args) = 0;
     /// The object's early-bound interface with this id, or null: how a caller that knows the
     /// interface reaches it after creating the object by identity.
@@ -44,14 +46,16 @@ public:
 class DispatchObject : public Dispatch {
 public:
     using Getter = std::function<Variant(std::vector<Variant>&)>;
-    using Setter = std::function<void(std::vector<Variant>&)>;  // value last
+    using Setter = std::function<void(std::vector<Variant>&)>;  // indexes, then the value: never empty
     using Method = std::function<Variant(std::vector<Variant>&)>;
 
     DispId idOfName(std::string_view name) const override;
     Variant invoke(DispId id, InvokeKind kind, std::vector<Variant>& args) override;
 
 protected:
-    void addProperty(std::string name, DispId id, Getter getter, Setter setter = {});
+    /// `indexes`: how many index arguments the property takes before a put's value (a get
+    /// needs at least that many); the dispatch layer checks the count, so no member does.
+    void addProperty(std::string name, DispId id, Getter getter, Setter setter = {}, size_t indexes = 0);
     void addMethod(std::string name, DispId id, Method method);
 
 private:
@@ -61,6 +65,7 @@ private:
         Getter getter;
         Setter setter;
         Method method;
+        size_t indexes = 0;
     };
     const Member* find(DispId id) const;
     std::vector<Member> members_;
@@ -80,7 +85,7 @@ std::shared_ptr<I> queryInterface(const std::shared_ptr<Dispatch>& object, std::
 /// Throws the "not supported" error (438).
 [[noreturn]] void raiseNotSupported();
 
-/// Checks an argument count, raising "invalid procedure call" (5) when too few were given.
+/// Checks an argument count, raising "wrong number of arguments" (450) when too few were given.
 void requireArgs(const std::vector<Variant>& args, size_t count);
 
 }  // namespace ole

@@ -20,6 +20,7 @@ enum ErrorNumber : int32_t {
     kInvalidPropertyValue = 380,
     kCannotCreateObject = 429,
     kNotSupported = 438,
+    kWrongArgumentCount = 450,
     kIndexOutOfBounds = 35600,
     kStoreFailure = -2147467259,  // the store's generic "unspecified error"
 };
