@@ -14,6 +14,17 @@ target_compile_options(drillhall_common INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
 target_compile_definitions(drillhall_common INTERFACE QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII)
 
+# A component library shows the platform its four entry points and nothing else: its own code
+# is hidden unless marked OLE_EXPORT, and the static libraries linked into it stay inside, so no
+# host's symbols and none of ours can stand in for each other. A test reads the export table.
+function(drillhall_component_library target)
+  set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
+  add_test(NAME ${target}_exports_only_the_entry_points
+           COMMAND sh -c "nm -D --defined-only \"$1\" | awk '{print $3}' | grep -v -x -E 'Dll(RegisterServer|UnregisterServer|GetClassObject|CanUnloadNow)|_init|_fini|_edata|_end|__bss_start'; test $? -eq 1"
+                   sh $<TARGET_FILE:${target}>)
+endfunction()
+
 if(DRILLHALL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

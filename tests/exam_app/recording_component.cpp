@@ -88,13 +88,11 @@ ole::ClassModule module({qbankdb::kClassId, qbankdb::kProgId, qbankdb::kInterfac
 
 OLE_ENTRY_POINTS(module)
 
-#define EXPORT extern "C" __attribute__((visibility("default")))
-
 // What the tests read and set.
-EXPORT const std::vector<std::string>* recordedCalls() {
+OLE_EXPORT const std::vector<std::string>* recordedCalls() {
     return &calls;
 }
-EXPORT void resetRecorder(void (*onFirstCall)(), int failAt) {
+OLE_EXPORT void resetRecorder(void (*onFirstCall)(), int failAt) {
     calls.clear();
     hook = onFirstCall;
     failAtCall = failAt;

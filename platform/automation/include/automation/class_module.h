@@ -33,18 +33,17 @@ private:
 
 }  // namespace ole
 
+/// Marks a function a component library shows to the platform. Libraries are built with
+/// everything else hidden (drillhall_component_library in CMake), so this is the one way out.
+#define OLE_EXPORT extern "C" __attribute__((visibility("default")))
+
 /// Declares a library's four entry points, forwarding to `module` (an ole::ClassModule).
-#define OLE_ENTRY_POINTS(module)                                                                                  \
-    extern "C" __attribute__((visibility("default"))) int32_t DllRegisterServer() {                               \
-        return (module).registerServer(reinterpret_cast<const void*>(&DllRegisterServer));                        \
-    }                                                                                                             \
-    extern "C" __attribute__((visibility("default"))) int32_t DllUnregisterServer() {                             \
-        return (module).unregisterServer();                                                                       \
-    }                                                                                                             \
-    extern "C" __attribute__((visibility("default"))) int32_t DllGetClassObject(const char* classId, const char*, \
-                                                                                ole::ClassFactory** factory) {    \
-        return (module).getClassObject(classId, factory);                                                         \
-    }                                                                                                             \
-    extern "C" __attribute__((visibility("default"))) int32_t DllCanUnloadNow() {                                 \
-        return (module).canUnloadNow();                                                                           \
-    }
+#define OLE_ENTRY_POINTS(module)                                                                        \
+    OLE_EXPORT int32_t DllRegisterServer() {                                                            \
+        return (module).registerServer(reinterpret_cast<const void*>(&DllRegisterServer));              \
+    }                                                                                                   \
+    OLE_EXPORT int32_t DllUnregisterServer() { return (module).unregisterServer(); }                    \
+    OLE_EXPORT int32_t DllGetClassObject(const char* classId, const char*, ole::ClassFactory** factory) { \
+        return (module).getClassObject(classId, factory);                                               \
+    }                                                                                                   \
+    OLE_EXPORT int32_t DllCanUnloadNow() { return (module).canUnloadNow(); }
