@@ -26,11 +26,13 @@ const QImage& ImageList::picture(int n) const {
         if (read.isNull()) {
             // Debian ships the GIF and JPEG readers as plugins; name the likely cause.
             const bool haveReader = QImageReader::supportedImageFormats().contains(reader);
-            throw rt::Error(kInvalidPicture, "picture store: picture " + std::to_string(n) + " (" + format + ", " +
-                                                 std::to_string(s.file.size()) + " bytes) " +
-                                                 (haveReader ? "cannot be decoded"
-                                                             : "needs Qt's " + std::string(format) +
-                                                                   " image reader, which is not installed"));
+            throw rt::Error(
+                kInvalidPicture,
+                "无效图片：第 " + std::to_string(n) + " 张图片无法显示。 (picture store: picture " + std::to_string(n) +
+                    " (" + format + ", " + std::to_string(s.file.size()) + " bytes) " +
+                    (haveReader ? "cannot be decoded"
+                                : "needs Qt's " + std::string(format) + " image reader, which is not installed") +
+                    ")");
         }
         // One conversion here instead of one in every paint of the stretched picture.
         image = read.convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -15,8 +15,9 @@ namespace {
 constexpr std::array<uint8_t, 4> kMagic{'I', 'L', 's', 't'};
 constexpr std::array<uint8_t, 4> kPictureTag{'l', 't', 0, 0};
 
+// The learner reads the Chinese text; the fault follows for a developer.
 [[noreturn]] void damaged(const std::string& what) {
-    throw rt::Error(kInvalidFileFormat, "picture store: " + what);
+    throw rt::Error(kInvalidFileFormat, "无效的文件格式：图片库已损坏。 (picture store: " + what + ")");
 }
 
 std::string hexBytes(std::span<const uint8_t> bytes) {

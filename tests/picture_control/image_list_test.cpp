@@ -72,6 +72,7 @@ TEST(SignpixImageListDecoding, AStoredFileNoReaderCanDecodeIsAnInvalidPicture) {
         ADD_FAILURE() << "decoded a broken GIF";
     } catch (const rt::Error& e) {
         EXPECT_EQ(e.number(), signpix::kInvalidPicture);
+        EXPECT_EQ(e.text().rfind("无效图片", 0), 0u) << e.text();
         EXPECT_NE(e.text().find("picture 1 (GIF, 13 bytes)"), std::string::npos) << e.text();
     }
 }

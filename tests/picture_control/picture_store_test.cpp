@@ -94,7 +94,8 @@ TEST_P(SignpixDamagedStore, IsRefusedWithTheFaultNamed) {
     } catch (const rt::Error& e) {
         EXPECT_EQ(e.number(), signpix::kInvalidFileFormat);
         EXPECT_NE(e.text().find(GetParam().says), std::string::npos) << e.text();
-        EXPECT_EQ(e.text().rfind("picture store: ", 0), 0u) << e.text();
+        EXPECT_EQ(e.text().rfind("无效的文件格式", 0), 0u) << e.text();
+        EXPECT_NE(e.text().find("(picture store: "), std::string::npos) << e.text();
     }
 }
 
