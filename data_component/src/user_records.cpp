@@ -69,8 +69,7 @@ void MDbDll::requireColumns(const std::string& table, std::initializer_list<std:
     for (std::string_view column : columns) {
         bool found = std::any_of(names.begin(), names.end(),
                                  [column](const std::string& n) { return rt::equalsNoCase(n, column); });
-        if (!found)
-            throw rt::Error(store::kErrItemNotFound, "表 '" + table + "' 中找不到列 '" + std::string(column) + "'。");
+        if (!found) throw rt::Error(store::kErrNoSuchColumn, "找不到字段 '" + std::string(column) + "'。");
     }
 }
 

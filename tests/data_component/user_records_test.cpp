@@ -329,13 +329,13 @@ TEST_F(UserRecordsTest, ANameColumnThatTheTableDoesNotHaveIsAnErrorAndNeverANewR
     for (const char* column : {"VQnmae", "", "VQname\" OR \"1\"=\"1", "VQname]", "'VQname'", "VQ_NO\"--"}) {
         qbankdb::MDbDll fresh;
         expectError(
-            store::kErrItemNotFound, [&] { fresh.Einput("users", "李四", "b", column, 1, 0, 0); }, column);
+            store::kErrNoSuchColumn, [&] { fresh.Einput("users", "李四", "b", column, 1, 0, 0); }, column);
         qbankdb::MDbDll reader;
         expectError(
-            store::kErrItemNotFound, [&] { reader.GEtinput(list, "users", "张三", column, 3, 0, ole::kTrue); }, column);
+            store::kErrNoSuchColumn, [&] { reader.GEtinput(list, "users", "张三", column, 3, 0, ole::kTrue); }, column);
         qbankdb::MDbDll lister;
         expectError(
-            store::kErrItemNotFound, [&] { lister.GEtinput(list, "users", "", column, 0, 0, ole::kFalse); }, column);
+            store::kErrNoSuchColumn, [&] { lister.GEtinput(list, "users", "", column, 0, 0, ole::kFalse); }, column);
     }
     EXPECT_EQ(list->itemCount(), 0u);
     EXPECT_EQ(stored(), std::vector<std::string>{"1|a|张三|2026-12-14 09:30:00|1|0|0"});
@@ -362,14 +362,21 @@ TEST_F(UserRecordsTest, TheFixedColumnsMustExistWhereAQueryUsesThem) {
     }
     db.Einput("odd", "张三", "a", "VQname", 1, 0, 0);  // a save uses positions only
     EXPECT_EQ(db.GEtinput(nullptr, "odd", "张三", "VQname", 2, 0, ole::kTrue), "a");
-    expectError(store::kErrItemNotFound,
+    expectError(store::kErrNoSuchColumn,
                 [&] { qbankdb::MDbDll().GEtinput(list, "odd", "", "VQname", 0, 0, ole::kFalse); });
-    expectError(store::kErrItemNotFound, [&] { qbankdb::MDbDll().Connbel(nullptr, "odd", 1); });
+    expectError(store::kErrNoSuchColumn, [&] { qbankdb::MDbDll().Connbel(nullptr, "odd", 1); });
     EXPECT_EQ(list->itemCount(), 0u);
 }
 
 TEST_F(UserRecordsTest, AMissingFileTableOrWrongPasswordFailsWithTheStoresError) {
-    expectError(rt::kStoreFailure, [&] { qbankdb::MDbDll().Einput("nobody", "张三", "a", "VQname", 1, 0, 0); });
+    int32_t missingFile = 0;
+    try {
+        store::Connection().open(store::connectionString(bank.path() + "/nobody.Mdb", kTestPassword));
+    } catch (const rt::Error& e) {
+        missingFile = e.number();
+    }
+    ASSERT_NE(missingFile, 0);
+    expectError(missingFile, [&] { qbankdb::MDbDll().Einput("nobody", "张三", "a", "VQname", 1, 0, 0); });
     std::filesystem::copy_file(bank.path() + "/users.Mdb", bank.path() + "/other.Mdb");
     expectError(store::kErrNoSuchTable, [&] { qbankdb::MDbDll().Einput("other", "张三", "a", "VQname", 1, 0, 0); });
     bank.setPassword("wrong");

@@ -268,7 +268,9 @@ std::vector<std::string> Connection::columnNames(std::string_view table) {
         names.emplace_back(p ? p : "");
     }
     if (rc != SQLITE_DONE) failFrom(db_);
-    if (names.empty()) fail(kErrNoSuchTable, "找不到输入表或查询 '" + std::string(table) + "'。");
+    if (names.empty())
+        fail(kErrNoSuchTable,
+             "找不到输入表或查询 '" + std::string(table) + "'。确定它是否存在，以及它的名称的拼写是否正确。");
     return names;
 }
 

@@ -34,7 +34,8 @@ enum : int32_t {
     kErrBadPassword = -2147217843,
     kErrInvalidArgument = 3001,
     kErrNotUpdatable = 3251,
-    kErrNoSuchTable = -2147217865,
+    kErrNoSuchTable = -2147217865,   ///< a table the file does not have
+    kErrNoSuchColumn = -2147217904,  ///< a column the table does not have
     kErrRowNotFound = -2147217864,
 };
 
