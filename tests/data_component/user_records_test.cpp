@@ -224,7 +224,7 @@ TEST_F(UserRecordsTest, PercentageOfTheSecondCounterIsRoundedDown) {
         const char* expect;
     };
     const std::vector<Case> cases{{3, 1, "25%"}, {2, 1, "33%"}, {0, 4, "100%"}, {0, 0, "0%"},
-                                  {1, 2, "66%"}, {5, 0, "0%"},  {1, 0, "0%"}};
+                                  {1, 2, "66%"}, {5, 0, "0%"},  {-5, 0, "0%"},  {-1, 1, "0%"}};
     std::vector<std::vector<Variant>> rows;
     for (size_t i = 0; i < cases.size(); ++i)
         rows.push_back(record(static_cast<int32_t>(i + 1), "", "p" + std::to_string(i + 1),
