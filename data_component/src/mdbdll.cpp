@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint32_t kChoiceTableWaitMs = 300;
 constexpr int kHeaderCount = 11;
-constexpr int32_t kActionNotSupported = 445;
 
 [[noreturn]] void rejectName() {
     rt::raise(rt::kInvalidCall);
@@ -51,6 +50,17 @@ bool slotUsable(const Variant& id) {
     }
 }
 
+// An object argument the operation may not read: nothing passed is no failure.
+ObjectRef objectOrNothing(const Variant& v) {
+    if (v.isEmpty() || v.isNull()) return nullptr;
+    try {
+        return v.toObject();
+    } catch (const rt::Error& e) {
+        if (e.number() == rt::kObjectNotSet) return nullptr;
+        throw;
+    }
+}
+
 }  // namespace
 
 MDbDll::MDbDll() {
@@ -77,12 +87,12 @@ MDbDll::MDbDll() {
     });
     addMethod("GEtinput", kDispGEtinput, [this](std::vector<Variant>& a) {
         ole::requireArgs(a, 7);
-        return Variant(GEtinput(a[0].toObject(), a[1].toText(), a[2].toText(), a[3].toText(), a[4].toInt16(),
+        return Variant(GEtinput(objectOrNothing(a[0]), a[1].toText(), a[2].toText(), a[3].toText(), a[4].toInt16(),
                                 a[5].toInt16(), a[6].toBool() ? ole::kTrue : ole::kFalse));
     });
     addMethod("Connbel", kDispConnbel, [this](std::vector<Variant>& a) {
         ole::requireArgs(a, 3);
-        return Variant(Connbel(a[0].toObject(), a[1].toText(), a[2].toInt16()));
+        return Variant(Connbel(objectOrNothing(a[0]), a[1].toText(), a[2].toInt16()));
     });
 }
 
@@ -305,21 +315,6 @@ Variant MDbDll::InputConnA(ObjectRef FormRLv, const std::string& pathxun, const 
     }
     SetConn(close, table);
     return {};
-}
-
-// The learners' exam records are not part of this build.
-Variant MDbDll::Einput(const std::string&, const std::string&, const std::string&, const std::string&, int16_t, int16_t,
-                       int16_t) {
-    throw rt::Error(kActionNotSupported, "对象不支持此操作");
-}
-
-std::string MDbDll::GEtinput(ObjectRef, const std::string&, const std::string&, const std::string&, int16_t, int16_t,
-                             int16_t) {
-    throw rt::Error(kActionNotSupported, "对象不支持此操作");
-}
-
-std::string MDbDll::Connbel(ObjectRef, const std::string&, int16_t) {
-    throw rt::Error(kActionNotSupported, "对象不支持此操作");
 }
 
 }  // namespace qbankdb

@@ -1,9 +1,11 @@
 // The class MDbDll: opens a bank file per call, draws or loads questions into the caller's
-// list view and moves the caller's progress bar.
+// list view and moves the caller's progress bar; keeps the learners' exam records.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "automation/dispatch.h"
 #include "qbankdb/mdbdll.h"
@@ -47,6 +49,9 @@ private:
     void appendJudgeRow(const ObjectRef& list);
     void appendJudgeRow(const ObjectRef& list, const std::string& mark);
     void appendChoiceRow(const ObjectRef& list);
+    // Exam records (user_records.cpp).
+    void requireColumns(const std::string& table, std::initializer_list<std::string_view> columns);
+    void appendRecordRow(const ObjectRef& list);
 
     // The three fields of the class. conn and rs are created on first use after a close.
     std::unique_ptr<store::Connection> conn_;

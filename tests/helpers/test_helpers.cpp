@@ -9,6 +9,7 @@
 
 #include "bank_writer.h"
 #include "system/files.h"
+#include "record_database.h"
 
 namespace fs = std::filesystem;
 
@@ -73,6 +74,15 @@ void BankFolder::writeTable(const std::string& table, const std::vector<std::vec
                             const std::string& fileName) const {
     std::string password = kTestPassword;
     bank::writeTableFile(folder_.file((fileName.empty() ? table : fileName) + ".Mdb"), password, table, rows);
+}
+
+void BankFolder::writeRecordTable(const std::string& table, const std::vector<std::vector<ole::Variant>>& rows,
+                                  const std::string& nameColumn) const {
+    std::string path = folder_.file(table + ".Mdb");
+    std::error_code ec;
+    fs::remove(path, ec);
+    records::createRecordDatabase(path, kTestPassword, table, nameColumn);
+    if (!rows.empty()) records::appendRecords(path, kTestPassword, table, rows);
 }
 
 std::vector<ole::Variant> BankFolder::judgeRow(const std::string& id, const std::string& text, const std::string& pmnb,

@@ -1,5 +1,6 @@
-// Shared test fixtures: temporary program folders, small banks with chosen rows, component
-// settings and registries of the test's own, a clock that never sleeps, a progress host.
+// Shared test fixtures: temporary program folders, small banks and exam-record tables with
+// chosen rows, component settings and registries of the test's own, a clock that never sleeps
+// and tells the time it is given, a progress host.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,10 @@ public:
                                                const std::string& xmnb = "A");
     /// Sets the password the component reads from its settings (to try a wrong one).
     void setPassword(const std::string& password) const;
+    /// Creates `<table>.Mdb`, an exam-record table (name column `nameColumn`), with rows of
+    /// positions 1 to 7: id, text, name, time, three counters.
+    void writeRecordTable(const std::string& table, const std::vector<std::vector<ole::Variant>>& rows = {},
+                          const std::string& nameColumn = "VQname") const;
 
 private:
     TempFolder folder_;
@@ -92,8 +97,11 @@ public:
         ticks_ += milliseconds;
     }
     double secondsSinceMidnight() override { return seconds_ += 0.001; }
+    sys::LocalTime localTime() override { return now; }
     void advance(uint32_t milliseconds) { ticks_ += milliseconds; }
     std::vector<uint32_t> sleeps;
+    /// What localTime() answers; a test sets it before each step whose time matters.
+    sys::LocalTime now{2026, 12, 14, 9, 30, 0};
 
 private:
     uint32_t ticks_ = 1000;

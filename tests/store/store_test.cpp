@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "bank_writer.h"
 #include "runtime/error.h"
@@ -157,6 +158,157 @@ TEST_F(StoreTest, FieldOutsideTheRowAndReadingAClosedSetFail) {
     EXPECT_THROW(rs.field(-1), rt::Error);
     rs.moveNext();
     EXPECT_THROW(rs.field(1), rt::Error);
+}
+
+// Changing rows: a small table whose first column the store numbers itself.
+class StoreChangeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        store::createDatabase(dir.file("t.Mdb"), kPassword);
+        conn.open(store::connectionString(dir.file("t.Mdb"), kPassword));
+        conn.execute(
+            {"CREATE TABLE \"t\" (\"k\" INTEGER PRIMARY KEY, \"a\" TEXT, \"b\" INTEGER, "
+             "\"c\" TEXT DEFAULT 'd')",
+             {}});
+        for (const char* a : {"x", "x", "y"}) conn.execute({"INSERT INTO \"t\" (\"a\", \"b\") VALUES (?, 1)", {a}});
+    }
+    // Every row as "k|a|b|c", read afresh.
+    std::vector<std::string> rows() {
+        store::Recordset rs;
+        rs.open(store::Query{"SELECT * FROM \"t\"", {}}, conn);
+        std::vector<std::string> out;
+        for (; !rs.eof(); rs.moveNext()) {
+            std::string row = rs.field(0).textOrEmpty();
+            for (int p = 1; p < rs.fieldCount(); ++p) row += "|" + rs.field(p).textOrEmpty();
+            out.push_back(row);
+        }
+        return out;
+    }
+    TempFolder dir;
+    store::Connection conn;
+};
+
+TEST_F(StoreChangeTest, TheRowIdentityIsNeverAFieldPosition) {
+    store::Recordset rs;
+    rs.open(store::tableRows("t", "\"a\" = ?", {Variant("y")}), conn);
+    EXPECT_EQ(rs.fieldCount(), 4);
+    EXPECT_EQ(rs.field(0).toInt32(), 3);
+    EXPECT_EQ(rs.field(1).toText(), "y");
+    EXPECT_THROW(rs.field(4), rt::Error);
+}
+
+TEST_F(StoreChangeTest, AChangeReachesOnlyTheCurrentRowEvenAmongEqualRows) {
+    store::Recordset rs;
+    rs.open(store::tableRows("t", "\"a\" = ?", {Variant("x")}), conn);
+    rs.moveNext();
+    rs.setField(1, Variant("z"));
+    rs.setField(2, Variant(int32_t{7}));
+    EXPECT_EQ(rs.field(1).toText(), "z");
+    rs.update();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|x|1|d", "2|z|7|d", "3|y|1|d"}));
+    rs.update();  // nothing pending: nothing written
+    EXPECT_EQ(rows().size(), 3u);
+}
+
+TEST_F(StoreChangeTest, MovingOnWritesAChangedRowFirst) {
+    store::Recordset rs;
+    rs.open(store::tableRows("t"), conn);
+    rs.setField(2, Variant(int32_t{5}));
+    rs.moveNext();
+    EXPECT_EQ(rows().front(), "1|x|5|d");
+}
+
+TEST_F(StoreChangeTest, ANewRowIsWrittenAtOnceAndReadsBackWhatTheStoreGaveIt) {
+    store::Recordset rs;
+    rs.open(store::tableRows("t", "\"a\" = ?", {Variant("none")}), conn);
+    rs.addNew();
+    EXPECT_TRUE(rs.field(0).isNull());
+    rs.setField(1, Variant("n"));
+    rs.update();
+    EXPECT_EQ(rs.field(0).toInt32(), 4);
+    EXPECT_EQ(rs.field(3).toText(), "d");
+    EXPECT_EQ(rows().back(), "4|n||d");
+}
+
+TEST_F(StoreChangeTest, DeleteRemovesOnlyTheCurrentRowAndLeavesNoCurrentRecord) {
+    store::Recordset rs;
+    rs.open(store::tableRows("t", "\"a\" = ?", {Variant("x")}), conn);
+    rs.deleteRecord(store::kAffectCurrent);
+    rs.update();
+    EXPECT_EQ(rows(), (std::vector<std::string>{"2|x|1|d", "3|y|1|d"}));
+    EXPECT_EQ(rs.recordCount(), 1);
+    for (auto fault : std::vector<std::function<void()>>{[&] { rs.field(1); }, [&] { rs.deleteRecord(); },
+                                                         [&] { rs.setField(1, Variant("q")); }}) {
+        try {
+            fault();
+            ADD_FAILURE();
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), store::kErrNoCurrentRecord);
+        }
+    }
+    rs.moveNext();
+    EXPECT_EQ(rs.field(0).toInt32(), 2);
+    EXPECT_THROW(rs.deleteRecord(2), rt::Error);
+}
+
+TEST_F(StoreChangeTest, ARowDeletedBehindTheRecordSetsBackIsAnErrorToChange) {
+    store::Recordset rs;
+    rs.open(store::tableRows("t"), conn);
+    conn.execute({"DELETE FROM \"t\" WHERE \"k\" = 1", {}});
+    rs.setField(1, Variant("q"));
+    try {
+        rs.update();
+        ADD_FAILURE();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), store::kErrRowNotFound);
+    }
+}
+
+TEST_F(StoreChangeTest, RowsOfAnOrdinaryQueryCannotBeChanged) {
+    store::Recordset rs;
+    rs.open(store::Query{"SELECT * FROM \"t\"", {}}, conn);
+    for (auto change : std::vector<std::function<void()>>{[&] { rs.addNew(); }, [&] { rs.setField(1, Variant("q")); },
+                                                          [&] { rs.deleteRecord(); }}) {
+        try {
+            change();
+            ADD_FAILURE();
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), store::kErrNotUpdatable);
+        }
+    }
+    EXPECT_EQ(rows().size(), 3u);
+}
+
+TEST_F(StoreChangeTest, ATransactionNotCommittedLeavesTheTableAsItWas) {
+    {
+        store::Transaction t(conn);
+        store::Recordset rs;
+        rs.open(store::tableRows("t"), conn);
+        rs.deleteRecord();
+        rs.addNew();
+        rs.setField(1, Variant("n"));
+        rs.update();
+    }
+    EXPECT_FALSE(conn.inTransaction());
+    EXPECT_EQ(rows(), (std::vector<std::string>{"1|x|1|d", "2|x|1|d", "3|y|1|d"}));
+    {
+        store::Transaction t(conn);
+        conn.execute({"DELETE FROM \"t\" WHERE \"k\" = 3", {}});
+        t.commit();
+    }
+    EXPECT_EQ(rows().size(), 2u);
+}
+
+TEST_F(StoreChangeTest, ColumnNamesComeInTableOrderAndAMissingTableIsAnError) {
+    EXPECT_EQ(conn.columnNames("T"), (std::vector<std::string>{"k", "a", "b", "c"}));
+    for (const char* table : {"nothing", "t\"", "t\") --", ""}) {
+        try {
+            conn.columnNames(table);
+            ADD_FAILURE() << table;
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), store::kErrNoSuchTable) << table;
+        }
+    }
 }
 
 TEST_F(StoreTest, TheFileIsReallyEncrypted) {

@@ -46,11 +46,20 @@ public:
     /// Appends the one question a question code ("B17", "A17") names.
     virtual ole::Variant InputConnA(ObjectRef FormRLv, const std::string& pathxun, const std::string& pathpan,
                                     const std::string& Xscr, const std::string& xid, const std::string& pid) = 0;
-    /// Learners' exam records.
+    /// Learners' exam records live in table `pathinput` of the file `pathinput`.Mdb (a plain
+    /// name, else error 5 before any file is opened); `vqname` names the table's name column
+    /// (a column the table lacks is an error).
+    /// Einput adds `putNt` and the three amounts to the record of the trimmed `putname`, or
+    /// creates it with the last record's id plus 1; one transaction.
     virtual ole::Variant Einput(const std::string& pathinput, const std::string& putname, const std::string& putNt,
                                 const std::string& vqname, int16_t VQJF, int16_t vqts, int16_t vqlxcs) = 0;
+    /// `fal` true: field `index` of the learner's record as text ("0|" while its first counter
+    /// is 0 or empty, "" without a record). `fal` false: appends every record whose name
+    /// contains the trimmed `putname` to the list `folv`, newest save first; returns "".
     virtual std::string GEtinput(ObjectRef folv, const std::string& pathinput, const std::string& putname,
                                  const std::string& vqname, int16_t index, int16_t IDN, int16_t fal) = 0;
+    /// Deletes the first record with id `index`; returns its name and "删除成功", or
+    /// "没有找到要删除对象".
     virtual std::string Connbel(ObjectRef folv, const std::string& pathinput, int16_t index) = 0;
 };
 

@@ -26,6 +26,12 @@ public:
         frac -= static_cast<double>(static_cast<long long>(frac));
         return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + frac;
     }
+    LocalTime localTime() override {
+        std::time_t t = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&t, &local);
+        return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+    }
 };
 
 RealClock realClock;

@@ -1,6 +1,7 @@
 // Database access objects over SQLCipher: a connection opened from a Jet-style connection
-// string and a record set holding one query's rows. Values reach the store only as bound
-// parameters; names only as delimited identifiers.
+// string and a record set holding one query's rows, which it can add to, change and delete
+// when they come from one table. Values reach the store only as bound parameters; names only
+// as delimited identifiers.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ constexpr int kStateOpen = 1;
 constexpr int kOpenDynamic = 2;      ///< cursor type
 constexpr int kLockPessimistic = 2;  ///< lock type
 constexpr int kUnspecified = -1;
+constexpr int kAffectCurrent = 1;  ///< delete: the current record only
 
 /// Error numbers the store reports. Every text is Chinese first; where a library underneath
 /// said more, its English words follow in brackets for a developer.
@@ -35,6 +37,9 @@ enum : int32_t {
     kErrBadPassword = -2147217843,   ///< the file is sound but the password does not open it
     kErrNoSuchTable = -2147217865,   ///< a query names a table the file does not have
     kErrNoSuchColumn = -2147217904,  ///< a query names a column the table does not have
+    kErrInvalidArgument = 3001,
+    kErrNotUpdatable = 3251,
+    kErrRowNotFound = -2147217864,
 };
 
 /// A query: text with `?` placeholders and the values bound to them, in order.
@@ -42,6 +47,26 @@ struct Query {
     std::string sql;
     std::vector<ole::Variant> params;
 };
+
+/// The rows of one table, made by tableRows(): the first column of the query is each row's
+/// identity, which the record set keeps aside from the fields.
+class TableRows {
+public:
+    const Query& query() const { return query_; }
+    const std::string& table() const { return table_; }
+
+private:
+    friend TableRows tableRows(std::string_view, const std::string&, std::vector<ole::Variant>, const std::string&);
+    TableRows(Query query, std::string table);
+    Query query_;
+    std::string table_;
+};
+
+/// Every column of the rows of `table`, in table order, that meet `condition` (SQL over
+/// delimited identifiers and `?` placeholders; empty: every row), in `order` (empty: as the
+/// store returns them). A record set opened on it can add, change and delete rows.
+TableRows tableRows(std::string_view table, const std::string& condition = {}, std::vector<ole::Variant> params = {},
+                    const std::string& order = {});
 
 /// A name as a delimited identifier: in backquotes, a backquote inside doubled. A name in
 /// backquotes is only ever a name, so one the file does not have fails the query (a name in
@@ -74,6 +99,16 @@ public:
     /// Runs a statement that returns no rows (schema and inserts for the bank builder).
     void execute(const Query& query);
 
+    /// Names of a table's columns in table order; a table that does not exist is an error.
+    std::vector<std::string> columnNames(std::string_view table);
+
+    /// A transaction that takes the write lock at once, so what is read inside it stays true
+    /// until it is committed or rolled back.
+    void beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+    bool inTransaction() const;
+
     sqlite3* handle() const;
     const std::string& dataSource() const { return dataSource_; }
 
@@ -93,6 +128,9 @@ public:
     /// Runs the query on the connection and holds all its rows, positioned on the first.
     void open(const Query& query, Connection& connection, int cursorType = kOpenDynamic,
               int lockType = kLockPessimistic, int options = kUnspecified);
+    /// The same for rows that are to be added to, changed or deleted.
+    void open(const TableRows& rows, Connection& connection, int cursorType = kOpenDynamic,
+              int lockType = kLockPessimistic, int options = kUnspecified);
     void close();
     int state() const { return open_ ? kStateOpen : kStateClosed; }
 
@@ -104,12 +142,55 @@ public:
     /// Field of the current row by position (0 = first column); null kept as null.
     ole::Variant field(int32_t position) const;
 
+    // Changes, for a query made by tableRows(). A row is found again by its identity, never
+    // by its fields, so rows with equal values stay apart.
+
+    /// Starts a new row with every field null and makes it the current row.
+    void addNew();
+    /// Sets a field of the current row; written by update().
+    void setField(int32_t position, const ole::Variant& value);
+    /// Writes the new or changed current row at once (a new row then reads back the values
+    /// the store gave it). Nothing pending: nothing to do.
+    void update();
+    /// Deletes the current row from the table at once; other rows are untouched.
+    void deleteRecord(int affectRecords = kAffectCurrent);
+
 private:
+    struct Row {
+        int64_t identity = 0;
+        std::vector<ole::Variant> values;
+        bool deleted = false;
+    };
+    void openRows(const Query& query, Connection& connection, const std::string& table);
     void requireOpen() const;
+    void requireUpdatable() const;
+    const Row& currentRow() const;
+    void discardPending();
     bool open_ = false;
     int32_t columns_ = 0;
-    std::vector<std::vector<ole::Variant>> rows_;
+    std::vector<Row> rows_;
     size_t current_ = 0;
+    // Set for tableRows() queries only.
+    Connection* connection_ = nullptr;
+    std::string table_;
+    std::vector<std::string> names_;
+    bool adding_ = false;
+    std::vector<bool> changed_;  ///< fields of the current row set since the last write
+};
+
+/// Rolls back on destruction unless committed: a failure part-way through leaves the tables
+/// as they were, even when the connection itself stays open.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Connection& connection_;
+    bool done_ = false;
 };
 
 /// Creates a new, empty database file keyed with a password (empty: unencrypted), in the one

@@ -6,6 +6,12 @@
 
 namespace sys {
 
+/// A local calendar date and time of day, to the second.
+struct LocalTime {
+    int year = 0, month = 0, day = 0;
+    int hour = 0, minute = 0, second = 0;
+};
+
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -15,6 +21,8 @@ public:
     virtual void sleep(uint32_t milliseconds) = 0;
     /// Seconds since local midnight, with their fraction (the random generator's seed).
     virtual double secondsSinceMidnight() = 0;
+    /// The current local date and time.
+    virtual LocalTime localTime() = 0;
 };
 
 /// The clock in use: the real one unless a test installed another.
