@@ -18,6 +18,13 @@ using namespace forms;
 
 namespace {
 
+// The settings-file keys of one class's chapter list.
+struct ChapterListKeys {
+    const char* count;
+    const char* codes;
+    const char* namePrefix;
+};
+
 constexpr std::array<std::pair<const char*, ChapterListKeys>, 4> kChapterKeys{{
     {"A", {"Ln0", "ListSum0", "listStr"}},
     {"B", {"Ln1", "ListSum1", "listStr"}},
@@ -36,13 +43,13 @@ int highestChapterIndex(const std::string& value) {
     return n < -32768 || n > 32767 ? -1 : static_cast<int>(n);
 }
 
-}  // namespace
-
 const ChapterListKeys* chapterListKeysOf(const std::string& classLetter) {
     for (const auto& [letter, keys] : kChapterKeys)
         if (classLetter == letter) return &keys;
     return nullptr;
 }
+
+}  // namespace
 
 Form6::Form6() : Form("Form6") {
     setDesignSize(10530, 7710);

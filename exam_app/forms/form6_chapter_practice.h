@@ -10,15 +10,6 @@
 
 namespace app {
 
-/// The settings-file keys of one class's chapter list.
-struct ChapterListKeys {
-    const char* count;
-    const char* codes;
-    const char* namePrefix;
-};
-/// The keys of the class whose letter is given ("A" to "D"), or null for any other letter.
-const ChapterListKeys* chapterListKeysOf(const std::string& classLetter);
-
 class Form6 : public forms::Form {
 public:
     Form6();

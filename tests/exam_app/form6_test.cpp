@@ -138,6 +138,17 @@ TEST_F(Form6Test, ListsEachClassesChaptersWithTheirHiddenCodes) {
     EXPECT_TRUE(scope.errors.empty());
 }
 
+TEST_F(Form6Test, AnUnknownClassLetterKeepsTheKeysAlreadyInTheTable) {
+    choose(2);
+    open()->Unload();
+    vq::ChoiceTable[2][0] = "X";
+    auto f = open();
+    EXPECT_EQ(vq::ChoiceTable[0][1], "Ln2");
+    EXPECT_EQ(vq::ChoiceTable[2][1], "litStr");
+    ASSERT_EQ(f->Lv->data().itemCount(), 2u);
+    EXPECT_EQ(f->Lv->data().item(1)->subItem(1), "HC02");
+}
+
 TEST_F(Form6Test, OddCountAndCodeValuesGiveAListWithoutFailing) {
     struct Case {
         const char* count;
