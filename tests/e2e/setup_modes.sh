@@ -1,38 +1,17 @@
 # Chapter practice and the ratio draw, end to end; sourced by learner_run.sh, whose staged
-# program folder, screenshot and pixel helpers it uses. Each part runs the program afresh: a
-# ratio draw is set up, saved with its tick and drawn, then shown again with the saved counts
-# by a new run; two chapters are ticked and practised.
-#   play_setup_modes   (after the mock exam; stops a program that still runs)
+# program folder, display and helpers (start_program, client_area, point, close_box, pixels,
+# shot, expect_clean_end) it uses. One run of the program, ended the learner's way:
+#   - passenger vehicles, ratio draw: the saved design counts add up to 100; two counts are
+#     typed, the tick saves them, OK draws the paper; the window is closed and opened again and
+#     shows the saved counts and the tick;
+#   - chapter practice: two chapters ticked (one on its name, one on its tick box), OK, the
+#     practice screen; back on the set-up window the ticks are gone.
+#   play_setup_modes
 
-setup_start() {
-  (cd "$stage" && exec ./drillhall) &
-  app=$!
-  wait_for_window "Corvel" || fail "the program did not start again"
-  sleep 1
-  xdotool key Down Return          # 载客车类
-  sleep 0.5
-}
-
-setup_stop() {
-  if [ -n "${app:-}" ] && kill -0 "$app" 2>/dev/null; then
-    kill "$app"
-    wait "$app" 2>/dev/null || true
-  fi
-  app=
-}
-
-# Centre of a design rectangle on the screen (the window fills the screen).
-setup_xy() {  # designW designH left top w h
-  echo "$(( ($3 + $5 / 2) * width / $1 )) $(( ($4 + $6 / 2) * height / $2 ))"
-}
-
-# Clicks into a count box of the ratio draw and types over its text.
-setup_count() {  # row digits
-  local top=$(( $1 == 5 ? 1560 + 2400 : 1560 + 570 + 360 * $1 ))
-  xdotool mousemove $(setup_xy 10215 7350 3600 "$top" 360 315) click 1
-  xdotool key End shift+Home
-  xdotool type --delay 50 "$2"
-  sleep 0.3
+# A design rectangle of a window on the screen: x y w h.
+setup_region() {  # "cx cy cw ch" designW designH left top w h
+  read -r ax ay aw ah <<<"$1"
+  echo "$(( ax + $4 * aw / $2 )) $(( ay + $5 * ah / $3 )) $(( $6 * aw / $2 )) $(( $7 * ah / $3 ))"
 }
 
 # Pixels that differ between the same region of two screenshots.
@@ -42,86 +21,137 @@ setup_changed() {  # a.png b.png x y w h
   compare -metric AE "$work/setup_a.png" "$work/setup_b.png" null: 2>&1 || true
 }
 
-play_setup_modes() {
-  setup_stop
-  cp "$bin/章节练习说明.txt" "$bin/比率抽题说明.txt" "$stage/"
-  local green="rgb(17,152,22)" darkred="rgb(152,17,22)" highlight="rgb(132,150,120)"
-  # Ratio draw status line and save tick on the screen.
-  local sx=$(( 1080 * width / 10215 )) sy=$(( 4680 * height / 7350 )) sw=$(( 5535 * width / 10215 )) sh=20
-  local kx=$(( 3600 * width / 10215 )) ky=$(( 4320 * height / 7350 ))
-  local bx=$(( 3600 * width / 10215 )) b0y=$(( 2130 * height / 7350 )) b5y=$(( 3960 * height / 7350 ))
-  local n
+# Back on the menu, the only window left: it takes the keys again.
+setup_menu() {
+  local menus
+  menus=$(xdotool search --onlyvisible --name Corvel)
+  [ "$(echo "$menus" | wc -l)" = 1 ] || fail "more than the menu is open after a set-up window was closed"
+  activate "$menus"
+  sleep 0.3
+}
 
-  # --- Ratio draw: set up, save with the tick, draw.
-  setup_start
-  xdotool key Return               # 比率抽题
+# Clicks into a count box of the ratio draw (Frame1 at 840, 1560) and types over its text.
+setup_count() {  # area row digits
+  local top=$(( $2 == 5 ? 1560 + 2400 : 1560 + 570 + 360 * $2 ))
+  xdotool mousemove $(point "$1" 10215 7350 3600 "$top" 360 315) click 1
+  xdotool key End shift+Home
+  xdotool type --delay 50 "$3"
+  sleep 0.3
+}
+
+# The exam screen that is up: checks its first cell is highlighted, then closes it.
+setup_exam_screen() {  # shot name, what, frame left, frame top, cell left, cell top
+  sleep 3
+  shot "$1"
+  local exam area n
+  exam=$(xdotool getwindowfocus)
+  area=$(client_area "$exam")
+  read -r ex ey ew eh <<<"$area"
+  n=$(pixels "$out/$1.png" "rgb(132,150,120)" $(( ex + ($3 + $5) * ew / 9660 )) $(( ey + ($4 + $6) * eh / 7365 )) 20 20)
+  [ "$n" -gt 100 ] || fail "$2: the first question's cell is not highlighted ($n pixels)"
+  close_box "$exam"
+  sleep 1.5
+}
+
+play_setup_modes() {
+  local green="rgb(17,152,22)" darkred="rgb(152,17,22)"
+  local ratio area status tickbox box0 box5 n
+
+  start_program
+  wait_for_window "Corvel" || fail "the menu did not open for the set-up windows"
+  sleep 1
+  xdotool key Down Return          # 载客车类
+  sleep 0.5
+
+  # --- Ratio draw: the delivered counts, two typed, saved with the tick, drawn.
+  xdotool key Return               # 比率抽题: the highlight stays on the second entry
   sleep 1.5
   shot 11_ratio_opened
-  n=$(pixels "$out/11_ratio_opened.png" "$green" "$sx" "$sy" "$sw" "$sh")
+  ratio=$(xdotool getwindowfocus)
+  area=$(client_area "$ratio")
+  status=$(setup_region "$area" 10215 7350 1080 4680 5535 255)
+  tickbox=$(setup_region "$area" 10215 7350 3600 4320 255 255)
+  box0=$(setup_region "$area" 10215 7350 3600 2130 360 315)
+  box5=$(setup_region "$area" 10215 7350 3600 3960 360 315)
+  n=$(pixels "$out/11_ratio_opened.png" "$green" $status)
   [ "$n" -gt 50 ] || fail "the ratio draw does not open at a total of 100 ($n pixels)"
-  setup_count 0 15
+  setup_count "$area" 0 15
   shot 12_ratio_95
-  n=$(pixels "$out/12_ratio_95.png" "$darkred" "$sx" "$sy" "$sw" "$sh")
+  n=$(pixels "$out/12_ratio_95.png" "$darkred" $status)
   [ "$n" -gt 50 ] || fail "a total of 95 is not shown in dark red ($n pixels)"
-  setup_count 5 5
-  xdotool mousemove $(( kx + 7 )) $(( ky + 8 )) click 1   # 打勾保存设置
+  setup_count "$area" 5 5
+  xdotool mousemove $(point "$area" 10215 7350 3600 4320 210 255) click 1   # 打勾保存设置
   sleep 0.5
   shot 13_ratio_saved
-  n=$(pixels "$out/13_ratio_saved.png" "$green" "$sx" "$sy" "$sw" "$sh")
+  n=$(pixels "$out/13_ratio_saved.png" "$green" $status)
   [ "$n" -gt 50 ] || fail "15 + 4 x 20 + 5 is not shown as 100 ($n pixels)"
-  n=$(setup_changed "$out/11_ratio_opened.png" "$out/13_ratio_saved.png" "$kx" "$ky" 16 16)
+  n=$(setup_changed "$out/11_ratio_opened.png" "$out/13_ratio_saved.png" $tickbox)
   [ "$n" -gt 10 ] || fail "the save tick is not shown ($n pixels)"
   for kv in Bl0=15 Bl1=20 Bl5=5 Bl=1; do
     grep -aq "^$kv"$'\r'"\?$" "$stage/VQini.ini" || fail "the settings file does not hold $kv"
   done
-  xdotool mousemove $(setup_xy 10215 7350 7320 4800 1215 375) click 1   # 确  定
-  sleep 4
-  shot 14_ratio_exam
-  n=$(pixels "$out/14_ratio_exam.png" "$highlight" "$(( (30 + 60) * width / 9660 ))" "$(( (4920 + 130) * height / 7365 ))" 30 30)
-  [ "$n" -gt 200 ] || fail "the drawn paper is not on the exam-like screen ($n pixels)"
-  setup_stop
+  xdotool mousemove $(point "$area" 10215 7350 7320 4800 1215 375) click 1   # 确  定
+  setup_exam_screen 14_ratio_exam "the ratio draw" 30 4920 60 130
 
-  # --- Ratio draw again in a new run: the saved counts and the tick are back.
-  setup_start
+  # --- Closed and opened again: the saved counts and the tick are back.
+  close_box "$ratio"
+  sleep 1
+  setup_menu
   xdotool key Return
   sleep 1.5
   shot 15_ratio_reopened
-  n=$(setup_changed "$out/13_ratio_saved.png" "$out/15_ratio_reopened.png" "$kx" "$ky" 16 16)
-  [ "$n" = 0 ] || fail "the save tick did not come back ($n pixels differ)"
-  n=$(pixels "$out/15_ratio_reopened.png" "$green" "$sx" "$sy" "$sw" "$sh")
+  ratio=$(xdotool getwindowfocus)
+  [ "$(client_area "$ratio")" = "$area" ] || fail "the ratio draw came back at another place"
+  n=$(pixels "$out/15_ratio_reopened.png" "$green" $status)
   [ "$n" -gt 50 ] || fail "the reopened total is not 100 ($n pixels)"
-  for y in "$b0y" "$b5y"; do
-    n=$(setup_changed "$out/13_ratio_saved.png" "$out/15_ratio_reopened.png" "$bx" "$y" 36 32)
-    [ "$n" = 0 ] || fail "a saved count did not come back ($n pixels differ)"
+  for r in "$tickbox" "$box0" "$box5"; do
+    n=$(setup_changed "$out/13_ratio_saved.png" "$out/15_ratio_reopened.png" $r)
+    [ "$n" = 0 ] || fail "a saved count or the tick did not come back ($n pixels differ at $r)"
   done
-  n=$(setup_changed "$out/11_ratio_opened.png" "$out/15_ratio_reopened.png" "$bx" "$b0y" 36 32)
+  n=$(setup_changed "$out/11_ratio_opened.png" "$out/15_ratio_reopened.png" $box0)
   [ "$n" != 0 ] || fail "the first box shows its old count"
-  setup_stop
+  close_box "$ratio"
+  sleep 1
+  setup_menu
 
   # --- Chapter practice over two ticked chapters.
-  setup_start
   xdotool key Up Return            # 章节练习
   sleep 1.5
   shot 16_chapters
-  # The list's rows: Lv at 1320, 2640 on a 10530 x 7710 window, rows 18 pixels apart.
-  local lx=$(( 1320 * width / 10530 )) ly=$(( 2640 * height / 7710 + 10 ))
-  xdotool mousemove $(( lx + 100 )) $(( ly + 18 * 1 )) click 1   # 第二章, on its name
+  local chapters lx ly rh row
+  chapters=$(xdotool getwindowfocus)
+  area=$(client_area "$chapters")
+  # Lv at 1320, 2640 (frame and list) on a 10530 x 7710 window; rows 18 pixels apart.
+  read -r lx ly _ _ <<<"$(setup_region "$area" 10530 7710 1320 2640 4335 2295)"
+  ly=$(( ly + 10 )) rh=18
+  xdotool mousemove $(( lx + 100 )) $(( ly + rh * 1 )) click 1   # 第二章, on its name
   sleep 0.3
-  xdotool mousemove $(( lx + 12 )) $(( ly + 18 * 3 )) click 1    # 第四章, on its tick box
+  xdotool mousemove $(( lx + 12 )) $(( ly + rh * 3 )) click 1    # 第四章, on its tick box
   sleep 0.5
   shot 17_chapters_ticked
   for row in 0 1 2 3; do
-    n=$(setup_changed "$out/16_chapters.png" "$out/17_chapters_ticked.png" "$(( lx + 5 ))" "$(( ly + 18 * row - 7 ))" 14 14)
+    n=$(setup_changed "$out/16_chapters.png" "$out/17_chapters_ticked.png" $(( lx + 5 )) $(( ly + rh * row - 7 )) 14 14)
     case $row in
       1 | 3) [ "$n" -gt 5 ] || fail "chapter row $row is not ticked" ;;
       *) [ "$n" -lt 5 ] || fail "chapter row $row changed ($n pixels)" ;;
     esac
   done
-  xdotool mousemove $(setup_xy 10530 7710 6960 5400 1215 375) click 1   # 确  定
-  sleep 4
-  shot 18_chapter_practice
+  xdotool mousemove $(point "$area" 10530 7710 6960 5400 1215 375) click 1   # 确  定
+  sleep 1
   xdotool search --onlyvisible --name "提示" >/dev/null 2>&1 && fail "OK refused the two ticked chapters"
-  n=$(pixels "$out/18_chapter_practice.png" "$highlight" "$(( (30 + 80) * width / 9660 ))" "$(( (4920 + 20) * height / 7365 ))" 20 20)
-  [ "$n" -gt 100 ] || fail "the chapters are not on the practice screen ($n pixels)"
-  setup_stop
+  # The practice sheet: Picture5 at 30, 4920, its first cell at 80, 20.
+  setup_exam_screen 18_chapter_practice "chapter practice" 30 4920 80 20
+  sleep 0.5
+  shot 19_chapters_back
+  for row in 1 3; do
+    n=$(setup_changed "$out/16_chapters.png" "$out/19_chapters_back.png" $(( lx + 5 )) $(( ly + rh * row - 7 )) 14 14)
+    [ "$n" -lt 5 ] || fail "chapter row $row is still ticked after the practice ($n pixels)"
+  done
+
+  # The learner closes the set-up window, then the menu: the program ends.
+  close_box "$chapters"
+  sleep 1
+  setup_menu
+  close_box "$(xdotool search --onlyvisible --name Corvel)"
+  expect_clean_end "$app" "closing the menu after the set-up windows"
 }
