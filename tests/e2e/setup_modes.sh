@@ -24,7 +24,11 @@ setup_changed() {  # a.png b.png x y w h
 # Back on the menu, the only window left: it takes the keys again.
 setup_menu() {
   local menus
-  menus=$(xdotool search --onlyvisible --name Corvel)
+  for _ in $(seq 50); do
+    menus=$(xdotool search --onlyvisible --name Corvel)
+    [ "$(echo "$menus" | wc -l)" = 1 ] && break
+    sleep 0.1
+  done
   [ "$(echo "$menus" | wc -l)" = 1 ] || fail "more than the menu is open after a set-up window was closed"
   activate "$menus"
   sleep 0.3
@@ -39,16 +43,21 @@ setup_count() {  # area row digits
   sleep 0.3
 }
 
-# The exam screen that is up: checks its first cell is highlighted, then closes it.
+# The exam screen, once the loading run has opened it: its first cell must be highlighted;
+# then it is closed. The loading takes its time (a wait per choice draw), more so under the
+# sanitizers, so the screen is looked for until it is there.
 setup_exam_screen() {  # shot name, what, frame left, frame top, cell left, cell top
-  sleep 3
-  shot "$1"
-  local exam area n
-  exam=$(xdotool getwindowfocus)
-  area=$(client_area "$exam")
-  read -r ex ey ew eh <<<"$area"
-  n=$(pixels "$out/$1.png" "rgb(132,150,120)" $(( ex + ($3 + $5) * ew / 9660 )) $(( ey + ($4 + $6) * eh / 7365 )) 20 20)
+  local exam ex ey ew eh n=0
+  for _ in $(seq 60); do
+    sleep 0.5
+    exam=$(xdotool getwindowfocus)
+    read -r ex ey ew eh <<<"$(client_area "$exam")"
+    shot "$1"
+    n=$(pixels "$out/$1.png" "rgb(132,150,120)" $(( ex + ($3 + $5) * ew / 9660 )) $(( ey + ($4 + $6) * eh / 7365 )) 20 20)
+    [ "$n" -gt 100 ] && break
+  done
   [ "$n" -gt 100 ] || fail "$2: the first question's cell is not highlighted ($n pixels)"
+  sleep 0.5
   close_box "$exam"
   sleep 1.5
 }
