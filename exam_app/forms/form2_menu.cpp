@@ -1,9 +1,10 @@
 #include "form2_menu.h"
 
 #include "form5_exam_notice.h"
+#include "form6_chapter_practice.h"
+#include "form7_ratio_draw.h"
 #include "form_size.h"
 #include "forms/keys.h"
-#include "setup_placeholders.h"
 #include "vq_function.h"
 #include "windows.h"
 

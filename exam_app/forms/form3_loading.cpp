@@ -2,10 +2,11 @@
 
 #include "automation/component.h"
 #include "form1_exam_screen.h"
+#include "form6_chapter_practice.h"
+#include "form7_ratio_draw.h"
 #include "form_size.h"
 #include "qbankdb/mdbdll.h"
 #include "runtime/numeric.h"
-#include "setup_placeholders.h"
 #include "system/clock.h"
 #include "vq_function.h"
 #include "windows.h"

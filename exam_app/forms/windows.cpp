@@ -7,8 +7,9 @@
 #include "form3_loading.h"
 #include "form4_score.h"
 #include "form5_exam_notice.h"
+#include "form6_chapter_practice.h"
+#include "form7_ratio_draw.h"
 #include "form9_startup.h"
-#include "setup_placeholders.h"
 
 namespace app {
 

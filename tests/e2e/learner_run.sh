@@ -214,4 +214,9 @@ menus=$(xdotool search --onlyvisible --name Corvel)
 [ "$(echo "$menus" | wc -l)" = 1 ] || fail "more than the menu is open after the notice was closed"
 close_box "$menus"
 expect_clean_end "$app" "closing the menu"
+
+# 4. Chapter practice and the ratio draw, in a run of their own (setup_modes.sh).
+source "$here/setup_modes.sh"
+play_setup_modes
+
 echo "learner_run: all checks passed; screenshots in $out"

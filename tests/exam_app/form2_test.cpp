@@ -5,7 +5,8 @@
 
 #include "form2_menu.h"
 #include "form5_exam_notice.h"
-#include "setup_placeholders.h"
+#include "form6_chapter_practice.h"
+#include "form7_ratio_draw.h"
 #include "vq_function.h"
 #include "window_test_support.h"
 #include "windows.h"

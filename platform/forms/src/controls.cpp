@@ -717,6 +717,12 @@ void ListView::setCheckboxes(bool on) {
     refresh();
 }
 
+void ListView::setTicksByClickEvent(bool on) {
+    ticksByClickEvent_ = on;
+    dirty_ = true;
+    refresh();
+}
+
 void ListView::setHideColumnHeaders(bool hide) {
     tree_->setHeaderHidden(hide);
 }
@@ -748,6 +754,7 @@ void ListView::refresh() {
         const auto& item = data_->item(i);
         row->setText(0, qs(item->text()));
         for (int c = 1; c < columns; ++c) row->setText(c, qs(item->subItem(c)));
+        if (ticksByClickEvent_) row->setFlags(row->flags() & ~Qt::ItemIsUserCheckable);
         if (checkboxes_)
             row->setCheckState(0, item->checked() ? Qt::Checked : Qt::Unchecked);
         else

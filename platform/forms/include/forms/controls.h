@@ -250,6 +250,9 @@ public:
     ListViewData& data();
     std::shared_ptr<ListViewData> dataObject() const;
     void setCheckboxes(bool on);
+    /// A click on a row's tick box is then only a click on the row: the tick changes when the
+    /// window's click event changes it, so that one click changes it once.
+    void setTicksByClickEvent(bool on);
     void setHideColumnHeaders(bool hide);
     /// The row the learner last clicked (0-based), or -1.
     int selectedIndex() const;
@@ -261,6 +264,7 @@ private:
     std::shared_ptr<Data> data_;
     QTreeWidget* tree_;
     bool checkboxes_ = false;
+    bool ticksByClickEvent_ = false;
     bool refreshing_ = false;
     bool dirty_ = true;
 };
