@@ -27,7 +27,7 @@ import tempfile
 import time
 
 PROGRAM_FILES = ["drillhall", "qbankdb.dll", "qbankdb.ini", "signpix.ocx", "regcomp", "VQini.ini", "VQcopy.bat",
-                 "Vepan.Mdb", "vexun.Mdb", "start_back.png", "start_mark.png", "notice_banner.png",
+                 "Vepan.Mdb", "vexun.Mdb", "start_back.pam", "start_mark.pam", "notice_banner.png",
                  "比率抽题说明.txt", "章节练习说明.txt"]
 
 
