@@ -18,6 +18,7 @@ nothing: only its memory is taken.
 """
 import argparse
 import os
+import random
 import select
 import shutil
 import statistics
@@ -135,21 +136,26 @@ def write_bank_source(folder, questions):
     chapters = ["ZJ01", "ZJ02", "ZJ03", "ZJ04", "ZJ05", "ZJ06"]
     categories = ["A", "C", "D", "D", "E", "E"]
     first_id = 10001  # above every delivered id
+    # Texts of random common characters: no two state the same fact, no option stands out.
+    rng = random.Random(15)
+
+    def text(n):
+        return "".join(chr(rng.randrange(0x4E00, 0x9FA6)) for _ in range(n))
+
     with open(os.path.join(folder, "judge_bench.tsv"), "w", encoding="utf-8") as f:
         f.write("id\tchapter\tcategory\tpools\tpicture\tanswer\tquestion\n")
         for i in range(judges):
             c = i % len(chapters)
             picture = str(i % 207 + 1) if i % 4 == 0 else ""
             f.write(f"{first_id + i}\t{chapters[c]}\t{categories[c]}\tS\t{picture}\t{'对' if i % 2 else '错'}\t"
-                    f"第{i}题：驾驶机动车在道路上行驶，遇到前方路口交通信号灯变化时，应当减速慢行并注意观察。\n")
+                    f"{text(32)}。\n")
     with open(os.path.join(folder, "choice_bench.tsv"), "w", encoding="utf-8") as f:
         f.write("id\tchapter\tcategory\tpools\tpicture\tanswer\tquestion\tA\tB\tC\tD\n")
         for i in range(added - judges):
             c = i % len(chapters)
             picture = str(i % 207 + 1) if i % 4 == 0 else ""
             f.write(f"{first_id + i}\t{chapters[c]}\t{categories[c]}\tS\t{picture}\t{'ABCD'[i % 4]}\t"
-                    f"第{i}题：机动车驾驶人在实习期内驾驶机动车上高速公路行驶，应当由谁陪同？\t"
-                    f"持相应车型驾驶证三年以上的驾驶人\t任何持有驾驶证的人\t家人\t驾校教练\n")
+                    f"{text(28)}？\t{text(8)}\t{text(8)}\t{text(8)}\t{text(8)}\n")
 
 
 def stage(bin_dir, work, name, questions=None):
