@@ -67,7 +67,16 @@ QFont systemFont(const std::string& name, double points, bool bold) {
         return true;
     }();
     (void)substituted;
-    QFont f(QString::fromUtf8(name.c_str()));
+    // The face the substitution would find, named directly: a name the font database does not
+    // know sends every new font through the platform's slow search for a fallback.
+    static const QString resolved = [] {
+        const QStringList known = QFontDatabase::families();
+        for (const char* n : {"Noto Serif CJK SC", "Noto Sans CJK SC", "Noto Serif CJK", "Noto Sans CJK",
+                              "WenQuanYi Zen Hei", "AR PL UMing CN"})
+            if (known.contains(QString::fromUtf8(n))) return QString::fromUtf8(n);
+        return QString();
+    }();
+    QFont f(resolved.isEmpty() ? QString::fromUtf8(name.c_str()) : resolved);
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
