@@ -13,7 +13,7 @@ stage="$PWD/stage"
 rm -rf "$stage"
 mkdir -p "$stage"
 for f in drillhall qbankdb.dll qbankdb.ini signpix.ocx regcomp VQini.ini VQcopy.bat Vepan.Mdb vexun.Mdb \
-         start_back.png start_mark.png notice_banner.png 章节练习说明.txt 比率抽题说明.txt; do
+         start_back.pam start_mark.pam notice_banner.png 章节练习说明.txt 比率抽题说明.txt; do
   if [ -e "build/bin/$f" ]; then cp "build/bin/$f" "$stage/"; fi
 done
 # The staged folder keeps a component registry of its own.

@@ -291,9 +291,8 @@ void Form1::DrawQuestionOrder(int16_t lo, int16_t hi, int16_t k, int16_t flag) {
 void Form1::CopyQuestionRow(int16_t dest, int16_t src, int16_t flag) {
     const auto& from = Lv->data();
     const auto& row = from.item(static_cast<size_t>((flag == vq::kTrue ? dest : src) - 1));
-    auto copy = lv1->data().addItem();
-    copy->setText(row->text());
-    for (int s = 1; s <= 7; ++s) copy->setSubItem(s, row->subItem(s));
+    // The text and sub-items 1 to 7; a whole-bank paper is not held twice for it.
+    lv1->data().addItem()->copyRowFrom(*row, 7);
 }
 
 void Form1::buildCells(Label* templ, std::vector<Label*>& cells, double referenceWidth, int16_t n) {

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include "forms/pam_picture.h"
+
 #include "form2_menu.h"
 #include "form_size.h"
 #include "sysini_main.h"
@@ -43,9 +45,9 @@ Form9::Form9() : Form("Form9") {
     Label3->setCaption("正在加载模块...");
 
     // The two pictures are delivered with the program; without them the window is plain.
-    QImage back(QString::fromStdString(sys::joinPath(sys::programFolder(), "start_back.png")));
+    QImage back = readPamPicture(QString::fromStdString(sys::joinPath(sys::programFolder(), "start_back.pam")));
     if (!back.isNull()) Image1->setPicture(back);
-    QImage mark(QString::fromStdString(sys::joinPath(sys::programFolder(), "start_mark.png")));
+    QImage mark = readPamPicture(QString::fromStdString(sys::joinPath(sys::programFolder(), "start_mark.pam")));
     if (!mark.isNull()) Image2->setPicture(mark);
 }
 

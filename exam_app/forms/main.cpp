@@ -3,6 +3,7 @@
 
 #include "form9_startup.h"
 #include "forms/form.h"
+#include "forms/paint_probe.h"
 #include "windows.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     application.setQuitOnLastWindowClosed(false);
     // Declared after the application: the windows go first, while the window system still stands.
     app::Windows windows;
+    forms::PaintProbe::installIfAsked();
     forms::Form::guard([] { app::form9()->Show(0); });
     // The start-up window may end the program before the event loop runs (a second copy).
     if (forms::programEnded()) return 0;

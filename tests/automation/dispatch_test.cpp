@@ -31,6 +31,45 @@ TEST(Dispatch, ReachesMembersByNameWithoutRegardToCaseOrById) {
     EXPECT_EQ(c.idOfName("Value"), 7);
 }
 
+// A class table extended by a derived class's table, plus a member of the object's own.
+class Shared : public ole::DispatchObject {
+public:
+    Shared() { useMembers(table()); }
+    static const ole::MemberTable& base() {
+        static const ole::MemberTable t = ole::MemberTable().property<Shared>(
+            "Value", 1, [](Shared& s, std::vector<Variant>&) { return Variant(s.value); },
+            [](Shared& s, std::vector<Variant>& a) { s.value = a.back().toInt32(); });
+        return t;
+    }
+    static const ole::MemberTable& table() {
+        static const ole::MemberTable t = ole::MemberTable(&base()).method<Shared>(
+            "Twice", 2, [](Shared& s, std::vector<Variant>&) { return Variant(2 * s.value); });
+        return t;
+    }
+    int32_t value = 0;
+};
+
+class SharedWithOwn : public Shared {
+public:
+    SharedWithOwn() {
+        addProperty("Own", 3, [this](std::vector<Variant>&) { return Variant(value + 100); });
+    }
+};
+
+TEST(Dispatch, ObjectsOfOneClassShareItsMembersAndEachActsOnItself) {
+    SharedWithOwn a, b;
+    a.put("value", Variant(int32_t{4}));
+    b.put("VALUE", Variant(int32_t{9}));
+    EXPECT_EQ(a.get("Value").toInt32(), 4);
+    EXPECT_EQ(b.get("Value").toInt32(), 9);
+    EXPECT_EQ(a.call("twice").toInt32(), 8);   // a member of the extending table
+    EXPECT_EQ(b.get("Twice").toInt32(), 18);   // a method read like a property
+    EXPECT_EQ(b.get("own").toInt32(), 109);    // a member of the object's own
+    EXPECT_EQ(a.idOfName("OWN"), 3);
+    EXPECT_THROW(a.put("Twice", Variant(int32_t{1})), rt::Error);  // no setter
+    EXPECT_THROW(a.get("Nope"), rt::Error);
+}
+
 TEST(Dispatch, UnknownMemberRaisesNotSupported) {
     Counter c;
     for (auto attempt : {+[](Counter& x) { x.get("Width"); }, +[](Counter& x) { x.call("Nope"); },

@@ -40,7 +40,7 @@ fail() { echo "learner_run ($size$([ $use_wm = 1 ] && echo ', openbox')): FAILED
 stage="$work/stage"
 mkdir -p "$stage"
 for f in drillhall qbankdb.dll qbankdb.ini signpix.ocx regcomp VQini.ini VQcopy.bat Vepan.Mdb vexun.Mdb \
-         start_back.png start_mark.png notice_banner.png 比率抽题说明.txt 章节练习说明.txt; do
+         start_back.pam start_mark.pam notice_banner.png 比率抽题说明.txt 章节练习说明.txt; do
   cp "$bin/$f" "$stage/"
 done
 export DRILLHALL_REGISTRY="$stage/registry.ini" XDG_RUNTIME_DIR="$work/run" HOME="$work/home"

@@ -45,4 +45,54 @@ TEST(ListViewData, LateBoundMembersAddItemsAndResetHeadersKeepingRows) {
               "题");
 }
 
+TEST(ListViewData, ACopiedRowReadsAsItsSourceAndChangesApartFromIt) {
+    forms::ListViewData from, to;
+    for (int i = 0; i <= 10; ++i) {
+        from.addHeader(std::to_string(i));
+        to.addHeader(std::to_string(i));
+    }
+    auto source = from.addItem();
+    source->setText("题");
+    for (int s = 1; s <= 7; ++s) source->setSubItem(s, "v" + std::to_string(s));
+    auto copy = to.addItem();
+    copy->copyRowFrom(*source, 7);
+    EXPECT_EQ(copy->text(), "题");
+    for (int s = 1; s <= 10; ++s) EXPECT_EQ(copy->subItem(s), s <= 7 ? "v" + std::to_string(s) : "") << s;
+
+    copy->setSubItem(5, "A");
+    source->setText("改");
+    EXPECT_EQ(copy->text(), "题");
+    EXPECT_EQ(copy->subItem(5), "A");
+    EXPECT_EQ(source->subItem(5), "v5");
+    EXPECT_EQ(source->text(), "改");
+}
+
+TEST(ListViewData, ACopyTakesNoSubItemBeyondTheLastOneAsked) {
+    forms::ListViewData from, to;
+    for (int i = 0; i <= 10; ++i) {
+        from.addHeader(std::to_string(i));
+        to.addHeader(std::to_string(i));
+    }
+    auto source = from.addItem();
+    source->setSubItem(7, "B17");
+    source->setSubItem(9, "extra");
+    auto copy = to.addItem();
+    copy->copyRowFrom(*source, 7);
+    EXPECT_EQ(copy->subItem(7), "B17");
+    EXPECT_EQ(copy->subItem(9), "");
+}
+
+TEST(ListViewData, ACopyIntoAListWithoutTheHeadersFailsLikeSettingTheSubItem) {
+    forms::ListViewData from, to;
+    for (int i = 0; i <= 10; ++i) from.addHeader(std::to_string(i));
+    to.addHeader("0");
+    auto source = from.addItem();
+    try {
+        to.addItem()->copyRowFrom(*source, 7);
+        ADD_FAILURE();
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), rt::kInvalidPropertyValue);
+    }
+}
+
 }  // namespace

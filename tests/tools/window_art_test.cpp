@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
 
+#include "forms/pam_picture.h"
 #include "window_art.h"
 
 namespace {
@@ -47,6 +49,19 @@ TEST_F(WindowArt, TheBannersBandFillsTheFrameUpToItsEdge) {
         EXPECT_NE(banner.pixel(0, y), qRgb(255, 255, 255)) << "left edge, row " << y;
         EXPECT_NE(banner.pixel(lastInside, y), qRgb(255, 255, 255)) << "frame edge, row " << y;
     }
+}
+
+TEST_F(WindowArt, TheStartUpPicturesReadBackPixelForPixelAsDrawn) {
+    QTemporaryDir folder;
+    const QImage back = art::background(), mark = art::mark();
+    const QString backPath = folder.filePath(QStringLiteral("back.pam"));
+    const QString markPath = folder.filePath(QStringLiteral("mark.pam"));
+    ASSERT_TRUE(forms::writePamPicture(back, backPath));
+    ASSERT_TRUE(forms::writePamPicture(mark, markPath));
+    // The formats a PNG of each decodes to, and the same pixels, alpha included.
+    EXPECT_EQ(forms::readPamPicture(backPath), back.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(forms::readPamPicture(markPath), mark.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_TRUE(forms::readPamPicture(folder.filePath(QStringLiteral("missing.pam"))).isNull());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // artgen: writes the windows' supplied pictures into the program folder at build time.
 //   artgen <output folder>
+#include "forms/pam_picture.h"
 #include "window_art.h"
 
 #include <QGuiApplication>
@@ -14,8 +15,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
-    if (!art::background().save(out + QStringLiteral("/start_back.png")) ||
-        !art::mark().save(out + QStringLiteral("/start_mark.png")) ||
+    // The start-up window's pictures are read before anything else is on the screen: uncompressed.
+    if (!forms::writePamPicture(art::background(), out + QStringLiteral("/start_back.pam")) ||
+        !forms::writePamPicture(art::mark(), out + QStringLiteral("/start_mark.pam")) ||
         !art::banner().save(out + QStringLiteral("/notice_banner.png"))) {
         std::fprintf(stderr, "artgen: cannot write the pictures into %s\n", argv[1]);
         return 1;

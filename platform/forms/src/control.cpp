@@ -67,7 +67,16 @@ QFont systemFont(const std::string& name, double points, bool bold) {
         return true;
     }();
     (void)substituted;
-    QFont f(QString::fromUtf8(name.c_str()));
+    // The face the substitution would find, named directly: a name the font database does not
+    // know sends every new font through the platform's slow search for a fallback.
+    static const QString resolved = [] {
+        const QStringList known = QFontDatabase::families();
+        for (const char* n : {"Noto Serif CJK SC", "Noto Sans CJK SC", "Noto Serif CJK", "Noto Sans CJK",
+                              "WenQuanYi Zen Hei", "AR PL UMing CN"})
+            if (known.contains(QString::fromUtf8(n))) return QString::fromUtf8(n);
+        return QString();
+    }();
+    QFont f(resolved.isEmpty() ? QString::fromUtf8(name.c_str()) : resolved);
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
@@ -77,24 +86,32 @@ QFont systemFont(const std::string& name, double points, bool bold) {
 Control::Control(Container* parent, std::string name, int index)
     : parent_(parent), name_(std::move(name)), index_(index), font_(systemFont("宋体", 9)) {
     if (parent_) parent_->children.push_back(this);
-    addProperty(
-        "Left", 1, [this](std::vector<Variant>&) { return Variant(left()); },
-        [this](std::vector<Variant>& a) { setLeft(a.back().toDouble()); });
-    addProperty(
-        "Top", 2, [this](std::vector<Variant>&) { return Variant(top()); },
-        [this](std::vector<Variant>& a) { setTop(a.back().toDouble()); });
-    addProperty(
-        "Width", 3, [this](std::vector<Variant>&) { return Variant(width()); },
-        [this](std::vector<Variant>& a) { setWidth(a.back().toDouble()); });
-    addProperty(
-        "Height", 4, [this](std::vector<Variant>&) { return Variant(height()); },
-        [this](std::vector<Variant>& a) { setHeight(a.back().toDouble()); });
-    addProperty(
-        "Visible", 5, [this](std::vector<Variant>&) { return Variant(visible()); },
-        [this](std::vector<Variant>& a) { setVisible(a.back().toBool()); });
-    addProperty(
-        "Tag", 6, [this](std::vector<Variant>&) { return Variant(tag); },
-        [this](std::vector<Variant>& a) { tag = a.back().toText(); });
+    useMembers(memberTable());
+}
+
+const ole::MemberTable& Control::memberTable() {
+    using Args = std::vector<Variant>;
+    static const ole::MemberTable table =
+        ole::MemberTable()
+            .property<Control>(
+                "Left", 1, [](Control& c, Args&) { return Variant(c.left()); },
+                [](Control& c, Args& a) { c.setLeft(a.back().toDouble()); })
+            .property<Control>(
+                "Top", 2, [](Control& c, Args&) { return Variant(c.top()); },
+                [](Control& c, Args& a) { c.setTop(a.back().toDouble()); })
+            .property<Control>(
+                "Width", 3, [](Control& c, Args&) { return Variant(c.width()); },
+                [](Control& c, Args& a) { c.setWidth(a.back().toDouble()); })
+            .property<Control>(
+                "Height", 4, [](Control& c, Args&) { return Variant(c.height()); },
+                [](Control& c, Args& a) { c.setHeight(a.back().toDouble()); })
+            .property<Control>(
+                "Visible", 5, [](Control& c, Args&) { return Variant(c.visible()); },
+                [](Control& c, Args& a) { c.setVisible(a.back().toBool()); })
+            .property<Control>(
+                "Tag", 6, [](Control& c, Args&) { return Variant(c.tag); },
+                [](Control& c, Args& a) { c.tag = a.back().toText(); });
+    return table;
 }
 
 Control::~Control() {

@@ -60,6 +60,15 @@ private:
 };
 }  // namespace
 
+const ole::MemberTable& Label::memberTable() {
+    static const ole::MemberTable table = ole::MemberTable(&Control::memberTable())
+                                              .property<Label>(
+                                                  "Caption", 10,
+                                                  [](Label& c, std::vector<Variant>&) { return Variant(c.caption_); },
+                                                  [](Label& c, std::vector<Variant>& a) { c.setCaption(a.back().toText()); });
+    return table;
+}
+
 Label::Label(Container* parent, std::string name, int index) : Control(parent, std::move(name), index) {
     backStyle_ = 0;
     foreColor_ = kSystemWindowText;
@@ -76,9 +85,7 @@ Label::Label(Container* parent, std::string name, int index) : Control(parent, s
     });
     attach(w);
     installMouseEvents(w, this);
-    addProperty(
-        "Caption", 10, [this](std::vector<Variant>&) { return Variant(caption_); },
-        [this](std::vector<Variant>& a) { setCaption(a.back().toText()); });
+    useMembers(memberTable());
 }
 
 void Label::setCaption(std::string c) {
@@ -317,6 +324,15 @@ private:
 };
 }  // namespace
 
+const ole::MemberTable& TextBox::memberTable() {
+    static const ole::MemberTable table = ole::MemberTable(&Control::memberTable())
+                                              .property<TextBox>(
+                                                  "Text", 10,
+                                                  [](TextBox& c, std::vector<Variant>&) { return Variant(c.text()); },
+                                                  [](TextBox& c, std::vector<Variant>& a) { c.setText(a.back().toText()); });
+    return table;
+}
+
 TextBox::TextBox(Container* parent, std::string name, int index, bool multiLine)
     : Control(parent, std::move(name), index), multiLine_(multiLine) {
     backColor_ = rgb(255, 255, 255);
@@ -336,9 +352,7 @@ TextBox::TextBox(Container* parent, std::string name, int index, bool multiLine)
     w->setAttribute(Qt::WA_InputMethodEnabled, true);
     w->installEventFilter(new KeyPressFilter(w, this));
     applyLook();
-    addProperty(
-        "Text", 10, [this](std::vector<Variant>&) { return Variant(text()); },
-        [this](std::vector<Variant>& a) { setText(a.back().toText()); });
+    useMembers(memberTable());
 }
 
 std::string TextBox::text() const {
@@ -460,11 +474,18 @@ private:
     CheckBox* owner_;
 };
 
+const ole::MemberTable& CheckBox::memberTable() {
+    static const ole::MemberTable table = ole::MemberTable(&Control::memberTable())
+                                              .property<CheckBox>(
+                                                  "Value", 10,
+                                                  [](CheckBox& c, std::vector<Variant>&) { return Variant(static_cast<int16_t>(c.value_)); },
+                                                  [](CheckBox& c, std::vector<Variant>& a) { c.setValue(a.back().toInt16()); });
+    return table;
+}
+
 CheckBox::CheckBox(Container* parent, std::string name, int index) : Control(parent, std::move(name), index) {
     attach(new CheckBoxWidget(this));
-    addProperty(
-        "Value", 10, [this](std::vector<Variant>&) { return Variant(static_cast<int16_t>(value_)); },
-        [this](std::vector<Variant>& a) { setValue(a.back().toInt16()); });
+    useMembers(memberTable());
 }
 
 void CheckBox::setValue(int v) {
@@ -624,15 +645,22 @@ std::unique_ptr<Control> Image::cloneAs(int newIndex) const {
 
 // ---------------------------------------------------------------- CommandButton
 
+const ole::MemberTable& CommandButton::memberTable() {
+    static const ole::MemberTable table = ole::MemberTable(&Control::memberTable())
+                                              .property<CommandButton>(
+                                                  "Caption", 10,
+                                                  [](CommandButton& c, std::vector<Variant>&) { return Variant(c.caption()); },
+                                                  [](CommandButton& c, std::vector<Variant>& a) { c.setCaption(a.back().toText()); });
+    return table;
+}
+
 CommandButton::CommandButton(Container* parent, std::string name, int index)
     : Control(parent, std::move(name), index), button_(new QPushButton) {
     attach(button_);
     button_->setFocusPolicy(Qt::ClickFocus);
     button_->setAutoDefault(false);
     QObject::connect(button_, &QPushButton::clicked, [this] { fire(onClick); });
-    addProperty(
-        "Caption", 10, [this](std::vector<Variant>&) { return Variant(caption()); },
-        [this](std::vector<Variant>& a) { setCaption(a.back().toText()); });
+    useMembers(memberTable());
 }
 
 void CommandButton::setCaption(const std::string& c) {

@@ -147,6 +147,7 @@ void Form::keyEvent(int qtKey, Qt::KeyboardModifiers modifiers, bool* consumed) 
 
 Form::Form(std::string name) : name_(std::move(name)), widget_(new FormWidget(this)) {
     KeyRouter::install();
+    widget_->setObjectName(QString::fromStdString(name_));
     widget_->resize(toPixels(designWidth_), toPixels(designHeight_));
     systemFont("宋体", 9);  // installs the font substitutions before any text is drawn
 }

@@ -29,28 +29,38 @@ size_t oneBasedIndex(const Variant& v, size_t count) {
 }
 }  // namespace
 
-ListItem::ListItem(ListViewData* owner) : owner_(owner) {
-    addProperty(
-        "Text", kIdText, [this](std::vector<Variant>&) { return Variant(text_); },
-        [this](std::vector<Variant>& a) { setText(a.back().toText()); });
-    addProperty(
-        "SubItems", kIdSubItems, [this](std::vector<Variant>& a) { return Variant(subItem(a[0].toInt32())); },
-        [this](std::vector<Variant>& a) { setSubItem(a[0].toInt32(), a[1].toText()); }, 1);
-    addProperty(
-        "Checked", kIdChecked, [this](std::vector<Variant>&) { return Variant(checked_); },
-        [this](std::vector<Variant>& a) { setChecked(a.back().toBool()); });
-    addProperty(
-        "Selected", kIdSelected, [this](std::vector<Variant>&) { return Variant(selected_); },
-        [this](std::vector<Variant>& a) { setSelected(a.back().toBool()); });
-    addProperty("Index", kIdIndex, [this](std::vector<Variant>&) {
-        for (size_t i = 0; i < owner_->items_.size(); ++i)
-            if (owner_->items_[i].get() == this) return Variant(static_cast<int32_t>(i + 1));
-        return Variant(static_cast<int32_t>(0));
-    });
+ListItem::ListItem(ListViewData* owner) : owner_(owner), row_(std::make_shared<const Row>()) {
+    useMembers(memberTable());
+}
+
+const ole::MemberTable& ListItem::memberTable() {
+    using Args = std::vector<Variant>;
+    static const ole::MemberTable table =
+        ole::MemberTable()
+            .property<ListItem>(
+                "Text", kIdText, [](ListItem& i, Args&) { return Variant(i.text()); },
+                [](ListItem& i, Args& a) { i.setText(a.back().toText()); })
+            .property<ListItem>(
+                "SubItems", kIdSubItems,
+                [](ListItem& i, Args& a) { return Variant(i.subItem(a[0].toInt32())); },
+                [](ListItem& i, Args& a) { i.setSubItem(a[0].toInt32(), a[1].toText()); }, 1)
+            .property<ListItem>(
+                "Checked", kIdChecked, [](ListItem& i, Args&) { return Variant(i.checked()); },
+                [](ListItem& i, Args& a) { i.setChecked(a.back().toBool()); })
+            .property<ListItem>(
+                "Selected", kIdSelected, [](ListItem& i, Args&) { return Variant(i.selected()); },
+                [](ListItem& i, Args& a) { i.setSelected(a.back().toBool()); })
+            .property<ListItem>("Index", kIdIndex, [](ListItem& item, Args&) {
+                const auto& items = item.owner_->items_;
+                for (size_t i = 0; i < items.size(); ++i)
+                    if (items[i].get() == &item) return Variant(static_cast<int32_t>(i + 1));
+                return Variant(static_cast<int32_t>(0));
+            });
+    return table;
 }
 
 void ListItem::setText(std::string text) {
-    text_ = std::move(text);
+    ownRow().text = std::move(text);
     owner_->changed();
 }
 
@@ -61,15 +71,40 @@ void ListItem::requireHeader(int n) const {
 std::string ListItem::subItem(int n) const {
     requireHeader(n);
     size_t i = static_cast<size_t>(n - 1);
-    return i < subItems_.size() ? subItems_[i] : std::string();
+    return i < row_->subItems.size() ? row_->subItems[i] : std::string();
 }
 
 void ListItem::setSubItem(int n, std::string value) {
     requireHeader(n);
     size_t i = static_cast<size_t>(n - 1);
-    if (subItems_.size() <= i) subItems_.resize(i + 1);
-    subItems_[i] = std::move(value);
+    auto& subItems = ownRow().subItems;
+    if (subItems.size() <= i) subItems.resize(i + 1);
+    subItems[i] = std::move(value);
     owner_->changed();
+}
+
+ListItem::Row& ListItem::ownRow() {
+    if (row_.use_count() > 1) row_ = std::make_shared<const Row>(*row_);
+    return const_cast<Row&>(*row_);
+}
+
+void ListItem::copyRowFrom(const ListItem& source, int lastSubItem) {
+    for (int n = 1; n <= lastSubItem; ++n) {
+        source.requireHeader(n);
+        requireHeader(n);
+    }
+    const auto& from = source.row_->subItems;
+    const bool sameAsSource = row_->subItems.size() <= static_cast<size_t>(lastSubItem) &&
+                              from.size() <= static_cast<size_t>(lastSubItem);
+    if (sameAsSource) {
+        // Nothing of this row lies beyond the copied sub-items, nor of the source: the result
+        // is the source's row itself.
+        row_ = source.row_;
+        owner_->changed();
+        return;
+    }
+    setText(source.text());
+    for (int n = 1; n <= lastSubItem; ++n) setSubItem(n, source.subItem(n));
 }
 
 void ListItem::setChecked(bool checked) {

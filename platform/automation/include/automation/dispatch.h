@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "automation/variant.h"
@@ -42,7 +43,56 @@ public:
     Variant call(std::string_view name, std::vector<Variant>&& args = {});
 };
 
-/// A member table that concrete objects fill in their constructor.
+class DispatchObject;
+
+/// The named members of one class, shared by all its objects (a control or a list row exists
+/// thousands of times; its members do not need to). A table may extend the table of a base
+/// class; its own members are found first.
+class MemberTable {
+public:
+    using Getter = std::function<Variant(DispatchObject&, std::vector<Variant>&)>;
+    using Setter = std::function<void(DispatchObject&, std::vector<Variant>&)>;  // value last
+    using Method = Getter;
+
+    explicit MemberTable(const MemberTable* base = nullptr) : base_(base) {}
+
+    /// A property of objects of class `T` (a DispatchObject); `put` may be left out.
+    /// `indexes`: how many index arguments the property takes before a put's value.
+    template <class T, class Get, class Put = std::nullptr_t>
+    MemberTable& property(std::string name, DispId id, Get get, Put put = nullptr, size_t indexes = 0) {
+        Member m{std::move(name), id, {}, {}, {}, indexes};
+        m.getter = [get](DispatchObject& o, std::vector<Variant>& a) -> Variant { return get(static_cast<T&>(o), a); };
+        if constexpr (!std::is_same_v<Put, std::nullptr_t>)
+            m.setter = [put](DispatchObject& o, std::vector<Variant>& a) { put(static_cast<T&>(o), a); };
+        members_.push_back(std::move(m));
+        return *this;
+    }
+    template <class T, class Call>
+    MemberTable& method(std::string name, DispId id, Call call) {
+        Member m{std::move(name), id, {}, {}, {}, 0};
+        m.method = [call](DispatchObject& o, std::vector<Variant>& a) -> Variant { return call(static_cast<T&>(o), a); };
+        members_.push_back(std::move(m));
+        return *this;
+    }
+
+    struct Member {
+        std::string name;
+        DispId id;
+        Getter getter;
+        Setter setter;
+        Method method;
+        size_t indexes = 0;
+    };
+    const Member* find(DispId id) const;
+    const Member* find(std::string_view name) const;
+
+private:
+    const MemberTable* base_;
+    std::vector<Member> members_;
+};
+
+/// A late-bound object whose members come from its class's shared table and, for the few
+/// objects that need them, from members of its own added in its constructor.
 class DispatchObject : public Dispatch {
 public:
     using Getter = std::function<Variant(std::vector<Variant>&)>;
@@ -53,6 +103,8 @@ public:
     Variant invoke(DispId id, InvokeKind kind, std::vector<Variant>& args) override;
 
 protected:
+    /// The class's shared table; a derived class sets its own, which extends its base's.
+    void useMembers(const MemberTable& table) { classMembers_ = &table; }
     /// `indexes`: how many index arguments the property takes before a put's value (a get
     /// needs at least that many); the dispatch layer checks the count, so no member does.
     void addProperty(std::string name, DispId id, Getter getter, Setter setter = {}, size_t indexes = 0);
@@ -68,7 +120,8 @@ private:
         size_t indexes = 0;
     };
     const Member* find(DispId id) const;
-    std::vector<Member> members_;
+    const MemberTable* classMembers_ = nullptr;
+    std::unique_ptr<std::vector<Member>> members_;  // most objects have none of their own
 };
 
 [[noreturn]] void raiseNotSupported();

@@ -116,6 +116,9 @@ public:
     virtual std::unique_ptr<Control> cloneAs(int newIndex) const = 0;
 
 protected:
+    /// The members every control answers to (Left, Top, Width, Height, Visible, Tag); a kind
+    /// of control with members of its own extends it.
+    static const ole::MemberTable& memberTable();
     void attach(QWidget* widget);
     void copyDesignTo(Control& other) const;
     /// Runs an event callback under the error convention.

@@ -40,6 +40,9 @@ public:
     std::unique_ptr<Control> cloneAs(int newIndex) const override;
 
 protected:
+    static const ole::MemberTable& memberTable();
+
+protected:
     void applyLook() override;
 
 private:
@@ -127,6 +130,9 @@ public:
     std::unique_ptr<Control> cloneAs(int newIndex) const override;
 
 protected:
+    static const ole::MemberTable& memberTable();
+
+protected:
     void applyLook() override;
 
 private:
@@ -160,6 +166,9 @@ public:
     void setCaption(std::string caption);
     const std::string& caption() const { return caption_; }
     std::unique_ptr<Control> cloneAs(int newIndex) const override;
+
+protected:
+    static const ole::MemberTable& memberTable();
 
 protected:
     void applyLook() override;
@@ -234,6 +243,9 @@ public:
     void setCaption(const std::string& caption);
     std::string caption() const;
     std::unique_ptr<Control> cloneAs(int newIndex) const override;
+
+protected:
+    static const ole::MemberTable& memberTable();
 
 protected:
     void applyLook() override;

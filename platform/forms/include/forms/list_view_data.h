@@ -18,22 +18,32 @@ class ListItem : public ole::DispatchObject {
 public:
     explicit ListItem(ListViewData* owner);
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return row_->text; }
     void setText(std::string text);
     /// Sub-item n (1-based). Reading or writing one without a header is an invalid
     /// property value (380), as is n < 1.
     std::string subItem(int n) const;
     void setSubItem(int n, std::string value);
+    /// Gives this row the text and sub-items 1 to `lastSubItem` of `source` (a row of this or
+    /// another list), as setting them one by one would. The texts are kept once in memory
+    /// until either row changes.
+    void copyRowFrom(const ListItem& source, int lastSubItem);
     bool checked() const { return checked_; }
     void setChecked(bool checked);
     bool selected() const { return selected_; }
     void setSelected(bool selected);
 
 private:
+    static const ole::MemberTable& memberTable();
     void requireHeader(int n) const;
     ListViewData* owner_;
-    std::string text_;
-    std::vector<std::string> subItems_;  // index 0 is sub-item 1
+    struct Row {
+        std::string text;
+        std::vector<std::string> subItems;  // index 0 is sub-item 1
+    };
+    /// The row's own copy of texts shared with another row, before it changes one.
+    Row& ownRow();
+    std::shared_ptr<const Row> row_;
     bool checked_ = false;
     bool selected_ = false;
 };
