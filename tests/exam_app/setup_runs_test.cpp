@@ -47,6 +47,9 @@ protected:
     WindowTestScope scope;
     ClockScope time;
     BankFolder bank;
+    // The settings file lives in the test's program folder; the bank holds no question files
+    // there, so only the bank folder's are found.
+    ProgramFolderScope programFolder{scope.folder.path()};
     std::vector<std::string> loaded;  // codes of the exam screen's list, in load order
     std::vector<std::string> shown;   // codes of its working list, in display order
 
