@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,8 +93,15 @@ public:
         ticks_ += milliseconds;
     }
     double secondsSinceMidnight() override { return seconds_ += 0.001; }
+    /// Recorded whole; time moves on by the wait and events are processed once.
+    void waitProcessing(uint32_t milliseconds, const std::function<void()>& processEvents) override {
+        waits.push_back(milliseconds);
+        ticks_ += milliseconds;
+        if (processEvents) processEvents();
+    }
     void advance(uint32_t milliseconds) { ticks_ += milliseconds; }
     std::vector<uint32_t> sleeps;
+    std::vector<uint32_t> waits;
 
 private:
     uint32_t ticks_ = 1000;

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(argv[1]);
     if (!art::background().save(out + QStringLiteral("/start_back.png")) ||
         !art::mark().save(out + QStringLiteral("/start_mark.png")) ||
-        !art::banner().save(out + QStringLiteral("/notice_banner.png"))) {
+        !art::banner().save(out + QStringLiteral("/notice_banner.png")) ||
+        !art::icon().save(out + QStringLiteral("/ico.ico"), "ICO")) {
         std::fprintf(stderr, "artgen: cannot write the pictures into %s\n", argv[1]);
         return 1;
     }
