@@ -35,16 +35,17 @@ Form1::Form1() : Form("Form1") {
     Shape1->setBackColor(rgb(224, 224, 224));
     Shape1->setBorderColor(rgb(192, 192, 192));
 
+    // The title runs up to the logo; drawn above it, its last characters stay readable.
+    Image1 = add<Image>(this, "Image1");
+    Image1->move(4800, 120, 495, 495);
+    Image1->setStretch(true);
+
     Label4 = add<Label>(this, "Label4");
     Label4->move(120, 120, 4620, 210);
     Label4->setForeColor(rgb(192, 0, 0));
     Label4->setFont("宋体", 10.5);
     Label4->setAutoSize(true);
     Label4->setCaption("Corvel机动车驾驶员理论模拟考试系统(最新版2010)");
-
-    Image1 = add<Image>(this, "Image1");
-    Image1->move(4800, 120, 495, 495);
-    Image1->setStretch(true);
 
     Label1 = add<Label>(this, "Label1");
     Label1->move(4320, 720, 1530, 180);
