@@ -3,7 +3,8 @@
 # home under a virtual X display, waits for it to install and end, checks the installed system
 # (files in the program and system folders, the desktop entry, both components registered) and
 # that the drillhall it started reaches its menu; then leaves the program by its menu's exit.
-# Screenshots go to <output folder>.
+# Started again as the desktop entry says, the installed program draws a mock exam from the
+# installed bank through the registered components. Screenshots go to <output folder>.
 #   install_run.sh <disc folder> <output folder>
 set -euo pipefail
 disc=$(cd "$1" && pwd)
@@ -92,5 +93,30 @@ import -window root "$out/install_02_menu.png"
 xdotool key Down Down Down Down Return
 for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "the program did not end by its menu"
+program=""
+
+# As the learner's desktop would: the entry's command, then small cars, mock exam, OK.
+target=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
+[ "$target" = "$program_folder/drillhall.exe" ] || fail "cannot read the desktop entry's command"
+"$target" &
+program=$!
+wait_for_window "Corvel" 20 || fail "the program did not start from its desktop entry"
+sleep 1
+xdotool key Return
+sleep 0.3
+xdotool key Down Down Down Return
+sleep 1.5
+# The exam notice's 确  定 at 6720,5760 (1335 x 375) on a 10365 x 8055 window that fills the screen.
+xdotool mousemove $(( (6720 + 667) * 1024 / 10365 )) $(( (5760 + 187) * 768 / 8055 )) click 1
+sleep 4
+import -window root "$out/install_03_exam.png"
+kill -0 "$program" 2>/dev/null || fail "the installed program ended instead of drawing a paper"
+# Question 1's cell of the answer sheet is highlighted once the paper is drawn.
+cx=$(( (30 + 60) * 1024 / 9660 )) cy=$(( (4920 + 130) * 768 / 7365 ))
+n=$(convert "$out/install_03_exam.png" -crop "30x30+$cx+$cy" +repage -fill black +opaque "rgb(132,150,120)" \
+      -fill white -opaque "rgb(132,150,120)" -format '%[fx:round(mean*w*h)]' info:)
+[ "$n" -gt 200 ] || fail "no paper was drawn from the installed bank ($n pixels)"
+# Leaving the exam screen takes the learner through scoring; the run ends here instead.
+kill "$program"
 program=""
 echo "install_run: all checks passed; screenshots in $out"
