@@ -64,8 +64,10 @@ Form1::Form1() : Form("Form1") {
     Label6->setAutoSize(true);
     Label6->setCaption("自动安装,请稍候...");
 
+    // The status line reaches down to the time line: the paths it names are longer here than on
+    // the system it was drawn for, and take two full lines.
     Label2 = add<Label>(this, "Label2");
-    Label2->move(120, 1320, 5730, 420);
+    Label2->move(120, 1320, 5730, 600);
     Label2->setWordWrap(true);
     Label2->setCaption("0");
 
