@@ -30,7 +30,11 @@ std::string componentFolder() {
 std::string settingsPath() {
     std::string overridePath = sys::envVar("QBANKDB_SETTINGS");
     if (!overridePath.empty()) return overridePath;
-    return sys::joinPath(componentFolder(), "qbankdb.ini");
+    std::string beside = sys::joinPath(componentFolder(), "qbankdb.ini");
+    if (sys::fileExists(beside)) return beside;
+    // Installed, the settings file is a data file of the program folder, not of the system folder.
+    std::string inProgram = sys::joinPath(sys::programFolder(), "qbankdb.ini");
+    return sys::fileExists(inProgram) ? inProgram : beside;
 }
 
 ComponentSettings readSettings() {

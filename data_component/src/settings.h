@@ -1,5 +1,6 @@
 // The component's own settings: the bank password and where the bank files are. Kept in
-// "qbankdb.ini" beside the library (or the file $QBANKDB_SETTINGS names), never in the code.
+// "qbankdb.ini" beside the library, else in the running program's folder (where the installer
+// puts it), or the file $QBANKDB_SETTINGS names; never in the code.
 #pragma once
 
 #include <string>

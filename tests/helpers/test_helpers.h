@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,8 +99,15 @@ public:
     }
     double secondsSinceMidnight() override { return seconds_ += 0.001; }
     sys::LocalTime localTime() override { return now; }
+    /// Recorded whole; time moves on by the wait and events are processed once.
+    void waitProcessing(uint32_t milliseconds, const std::function<void()>& processEvents) override {
+        waits.push_back(milliseconds);
+        ticks_ += milliseconds;
+        if (processEvents) processEvents();
+    }
     void advance(uint32_t milliseconds) { ticks_ += milliseconds; }
     std::vector<uint32_t> sleeps;
+    std::vector<uint32_t> waits;
     /// What localTime() answers; a test sets it before each step whose time matters.
     sys::LocalTime now{2026, 12, 14, 9, 30, 0};
 

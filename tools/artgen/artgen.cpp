@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     // The start-up window's pictures are read before anything else is on the screen: uncompressed.
     if (!forms::writePamPicture(art::background(), out + QStringLiteral("/start_back.pam")) ||
         !forms::writePamPicture(art::mark(), out + QStringLiteral("/start_mark.pam")) ||
-        !art::banner().save(out + QStringLiteral("/notice_banner.png"))) {
+        !art::banner().save(out + QStringLiteral("/notice_banner.png")) ||
+        !art::icon().save(out + QStringLiteral("/ico.ico"), "ICO")) {
         std::fprintf(stderr, "artgen: cannot write the pictures into %s\n", argv[1]);
         return 1;
     }

@@ -75,6 +75,19 @@ QImage mark() {
     return img;
 }
 
+QImage icon() {
+    const int s = 48;
+    QImage img(s, s, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 80, 150));
+    p.drawRoundedRect(QRectF(5, 5, s - 10, s - 10), 7, 7);
+    p.drawImage(QRectF(4, 4, s - 8, s - 8), mark());
+    return img;
+}
+
 double bannerBandWidth() {
     return bannerSize.width() * kFrameWidthTwips / kImageWidthTwips;
 }

@@ -9,6 +9,9 @@ namespace art {
 
 QImage background();
 QImage mark();
+// The system's icon: the steering wheel on a blue tile. The installer places it as "ico.ico"
+// and the desktop shortcut shows it.
+QImage icon();
 
 // The banner fills the notice's image box: 11985 x 2100 twips, 799 x 140 pixels at 96 dpi.
 inline constexpr QSize bannerSize{799, 140};

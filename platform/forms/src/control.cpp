@@ -80,6 +80,9 @@ QFont systemFont(const std::string& name, double points, bool bold) {
     f.setPointSizeF(points);
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
+    // Unhinted advances are the same on every screen, so a label sized to its text before it
+    // is shown still holds the whole text once it is drawn on the display.
+    f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 

@@ -249,6 +249,11 @@ Shape::Shape(Container* parent, std::string name, int index) : Control(parent, s
             path.addRect(r);
         }
         if (backStyle_ == 1) p.fillPath(path, colorFromNumber(backColor_));
+        static constexpr Qt::BrushStyle kFills[] = {Qt::SolidPattern,  Qt::NoBrush,      Qt::HorPattern,
+                                                    Qt::VerPattern,    Qt::BDiagPattern, Qt::FDiagPattern,
+                                                    Qt::CrossPattern,  Qt::DiagCrossPattern};
+        if (fillStyle_ >= 0 && fillStyle_ < 8 && fillStyle_ != 1)
+            p.fillPath(path, QBrush(colorFromNumber(fillColor_), kFills[fillStyle_]));
         if (borderStyle_ == 0) return;
         p.setPen(QPen(colorFromNumber(borderColor_), borderWidth_));
         p.drawPath(path);
@@ -277,6 +282,16 @@ void Shape::setBorderWidth(int pixels) {
     if (widget_) widget_->update();
 }
 
+void Shape::setFillStyle(int style) {
+    fillStyle_ = style;
+    if (widget_) widget_->update();
+}
+
+void Shape::setFillColor(int64_t c) {
+    fillColor_ = c;
+    if (widget_) widget_->update();
+}
+
 void Shape::applyLook() {
     if (widget_) widget_->update();
 }
@@ -288,6 +303,8 @@ std::unique_ptr<Control> Shape::cloneAs(int newIndex) const {
     c->borderColor_ = borderColor_;
     c->borderStyle_ = borderStyle_;
     c->borderWidth_ = borderWidth_;
+    c->fillStyle_ = fillStyle_;
+    c->fillColor_ = fillColor_;
     return c;
 }
 

@@ -204,7 +204,8 @@ void Form::applyWindowFlags() {
     if (borderStyle_ == 0) f |= Qt::FramelessWindowHint;
     if (!showInTaskbar) f = (f & ~Qt::Window) | Qt::Tool;
     if (borderStyle_ != 0) {
-        f |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint;
+        f |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (minButton) f |= Qt::WindowMinimizeButtonHint;
         if (maxButton) f |= Qt::WindowMaximizeButtonHint;
     }
     widget_->setWindowFlags(f);

@@ -1,11 +1,24 @@
 // The real clock over the monotonic and wall clocks.
 #include "system/clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
 
 namespace sys {
+
+void Clock::waitProcessing(uint32_t milliseconds, const std::function<void()>& processEvents) {
+    const uint32_t start = tickCount();
+    for (;;) {
+        const uint32_t passed = tickCount() - start;
+        if (passed >= milliseconds) return;
+        if (processEvents) processEvents();
+        // A short rest between rounds keeps the loop from taking a whole processor while the
+        // window still answers at once.
+        sleep(std::min<uint32_t>(milliseconds - passed, 5));
+    }
+}
 
 namespace {
 

@@ -142,7 +142,8 @@ int runProcess(const std::vector<std::string>& argv, const std::function<void()>
     return waitForProcess(startProcess(argv), processEvents);
 }
 
-ProcessId startHidden(const std::string& path) {
+ProcessId startHidden(const std::string& givenPath) {
+    const std::string path = localPath(givenPath);
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) rt::raise(rt::kFileNotFound);
     if (endsWithNoCase(path, ".bat") || endsWithNoCase(path, ".cmd")) return startProcess({"/bin/sh", path});

@@ -107,6 +107,10 @@ public:
     /// 0 no border, 1 solid.
     void setBorderStyle(int style);
     void setBorderWidth(int pixels);
+    /// 0 solid, 1 transparent (the default), 2 horizontal lines, 3 vertical lines, 4 upward
+    /// diagonals, 5 downward diagonals, 6 cross, 7 diagonal cross; drawn in the fill colour.
+    void setFillStyle(int style);
+    void setFillColor(int64_t c);
     std::unique_ptr<Control> cloneAs(int newIndex) const override;
 
 protected:
@@ -114,6 +118,8 @@ protected:
 
 private:
     ShapeKind kind_ = ShapeKind::Rectangle;
+    int fillStyle_ = 1;
+    int64_t fillColor_ = 0;
     int64_t borderColor_ = 0;
     int borderStyle_ = 1;
     int borderWidth_ = 1;

@@ -42,6 +42,7 @@ public:
     bool centred = true;
     bool showInTaskbar = true;
     bool maxButton = true;
+    bool minButton = true;
 
     /// Inner size in twips.
     double scaleWidth() const;

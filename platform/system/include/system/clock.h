@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace sys {
 
@@ -19,6 +20,10 @@ public:
     virtual uint32_t tickCount() = 0;
     /// Blocks the calling thread.
     virtual void sleep(uint32_t milliseconds) = 0;
+    /// Waits while calling `processEvents` over and over: a loop on the tick count in which the
+    /// time passed is the difference of two counts modulo 2^32, so a wrap of the count does not
+    /// disturb it. A wait of 0 returns at once.
+    virtual void waitProcessing(uint32_t milliseconds, const std::function<void()>& processEvents);
     /// Seconds since local midnight, with their fraction (the random generator's seed).
     virtual double secondsSinceMidnight() = 0;
     /// The current local date and time.
