@@ -109,6 +109,7 @@ xdotool key Return
 sleep 0.3
 xdotool key Down Down Down Return
 sleep 1.5
+notice=$(xdotool getwindowfocus)
 # The exam notice's 确  定 at 6720,5760 (1335 x 375) on a 10365 x 8055 window that fills the screen.
 xdotool mousemove $(( (6720 + 667) * 1024 / 10365 )) $(( (5760 + 187) * 768 / 8055 )) click 1
 sleep 4
@@ -119,7 +120,20 @@ cx=$(( (30 + 60) * 1024 / 9660 )) cy=$(( (4920 + 130) * 768 / 7365 ))
 n=$(convert "$out/install_03_exam.png" -crop "30x30+$cx+$cy" +repage -fill black +opaque "rgb(132,150,120)" \
       -fill white -opaque "rgb(132,150,120)" -format '%[fx:round(mean*w*h)]' info:)
 [ "$n" -gt 200 ] || fail "no paper was drawn from the installed bank ($n pixels)"
-# Leaving the exam screen takes the learner through scoring; the run ends here instead.
-kill "$program"
+# The learner closes the exam screen, the notice and the menu with their close boxes (a bare
+# display has none: close_window.py asks as a window manager would); the program ends with 0.
+exam=$(xdotool getwindowfocus)
+python3 "$(dirname "$0")/close_window.py" "$exam"
+sleep 1
+python3 "$(dirname "$0")/close_window.py" "$notice"
+sleep 1
+menu=$(xdotool search --onlyvisible --name "Corvel")
+[ "$(echo "$menu" | wc -l)" = 1 ] || fail "more than the menu is open after the exam screen and the notice were closed"
+python3 "$(dirname "$0")/close_window.py" "$menu"
+for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$program" 2>/dev/null && fail "the program did not end when its menu was closed"
+status=0
+wait "$program" || status=$?
 program=""
+[ "$status" = 0 ] || fail "the installed program ended with status $status"
 echo "install_run: all checks passed; screenshots in $out"

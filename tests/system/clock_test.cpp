@@ -10,6 +10,7 @@ public:
     uint32_t tickCount() override { return ticks; }
     void sleep(uint32_t milliseconds) override { ticks += milliseconds; }
     double secondsSinceMidnight() override { return 0; }
+    sys::LocalTime localTime() override { return {}; }
     uint32_t ticks = 0xFFFFFF00u;
 };
 
