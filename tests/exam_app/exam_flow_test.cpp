@@ -45,15 +45,7 @@ protected:
         firstCall = {};
     }
     void TearDown() override { firstCall = {}; }  // no window may outlive the test's scope
-    /// The menu's choices, as it leaves them.
-    void choose(int classIndex, const std::string& mode) {
-        vq::ClassIndex = static_cast<int16_t>(classIndex);
-        const char* codes[] = {"A", "B", "C", "D", "F"};
-        for (size_t r = 0; r < 5; ++r) vq::ChoiceTable[r][0] = codes[r];
-        const char* texts[] = {"C1、C2、C3、C4", "A1、A3、B1", "A2、B2", "D、E、F"};
-        for (size_t r = 0; r < 4; ++r) vq::ChoiceTable[r][4] = texts[r];
-        vq::ModeName = mode;
-    }
+    void choose(int classIndex, const std::string& mode) { chooseFromMenu(classIndex, mode); }
     /// Closes the exam screen once it is up, after running `onScreen` on it.
     static void closeScreenWhenShown(std::function<void(app::Form1&)> onScreen = nullptr) {
         whenTrue(

@@ -54,12 +54,7 @@ protected:
     std::vector<std::string> shown;   // codes of its working list, in display order
 
     void SetUp() override { scope.registerComponents("qbankdb.dll"); }
-    void choose(int classIndex, const std::string& mode) {
-        vq::ClassIndex = static_cast<int16_t>(classIndex);
-        const char* codes[] = {"A", "B", "C", "D", "F"};
-        for (size_t r = 0; r < 5; ++r) vq::ChoiceTable[r][0] = codes[r];
-        vq::ModeName = mode;
-    }
+    void choose(int classIndex, const std::string& mode) { chooseFromMenu(classIndex, mode); }
     /// Clicks OK; the exam screen's lists are read while it is up, then it is closed.
     void pressOkAndRead(forms::Control* ok) {
         loaded.clear();

@@ -36,6 +36,15 @@ WindowTestScope::~WindowTestScope() {
     pump();
 }
 
+void chooseFromMenu(int classIndex, const std::string& mode) {
+    vq::ClassIndex = static_cast<int16_t>(classIndex);
+    const char* codes[] = {"A", "B", "C", "D", "F"};
+    for (size_t r = 0; r < 5; ++r) vq::ChoiceTable[r][0] = codes[r];
+    const char* texts[] = {"C1、C2、C3、C4", "A1、A3、B1", "A2、B2", "D、E、F"};
+    for (size_t r = 0; r < 4; ++r) vq::ChoiceTable[r][4] = texts[r];
+    vq::ModeName = mode;
+}
+
 void pump(int rounds) {
     for (int i = 0; i < rounds; ++i) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -38,6 +38,10 @@ public:
     std::unique_ptr<app::Windows> windows = std::make_unique<app::Windows>();
 };
 
+/// Leaves the shared state as the menu does when the learner picks this class and mode: the
+/// class index, the menu codes and class texts of the choice table, the mode's name.
+void chooseFromMenu(int classIndex, const std::string& mode);
+
 /// Runs pending events (and timers due now) a few times.
 void pump(int rounds = 5);
 

@@ -414,7 +414,7 @@ void endProgram() {
     if (endHandler())
         endHandler()();
     else
-        QCoreApplication::exit(0);
+        QCoreApplication::exit();  // leaves the event loop; main returns its status, 0
     throw ProgramEnded{};
 }
 
