@@ -7,6 +7,7 @@
 # installed bank through the registered components. Screenshots go to <output folder>.
 #   install_run.sh <disc folder> <output folder>
 set -euo pipefail
+source "$(dirname "$0")/xdisplay.sh"
 disc=$(cd "$1" && pwd)
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 rm -f "$out"/install_*.png
@@ -21,7 +22,7 @@ cleanup() {
     fi
   done
   [ -n "${installer:-}" ] && kill "$installer" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -39,11 +40,7 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 program_folder="$home/.local/share/drillhall/Program Files/VQtrel"
 system_folder="$home/.local/share/drillhall/Windows/System32"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_display 1024x768 || fail "Xvfb did not give a usable display"
 
 wait_for_window() {  # name seconds
   for _ in $(seq $(( $2 * 10 ))); do

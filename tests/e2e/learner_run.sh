@@ -10,6 +10,7 @@
 #   learner_run.sh <build bin folder> <output folder> [--wm] [--size WIDTHxHEIGHT]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xdisplay.sh"
 bin=$(cd "$1" && pwd)
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 shift 2
@@ -29,8 +30,8 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
-  [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+  if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; fi || true
+  stop_display
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -48,14 +49,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 "$stage/regcomp" /s "$stage/qbankdb.dll"
 "$stage/regcomp" /s "$stage/signpix.ocx"
 
-# Xvfb picks a free display itself: the machine is shared.
-exec {dfd}<> <(:)
-Xvfb -displayfd "$dfd" -screen 0 "${width}x${height}x24" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 20 -u "$dfd" number || fail "Xvfb did not start"
-exec {dfd}<&-
-export DISPLAY=":$number"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_display "$size" || fail "Xvfb did not give a usable display"
 if [ "$use_wm" = 1 ]; then
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
