@@ -3,6 +3,10 @@
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 #include <filesystem>
 #include <functional>
 
@@ -345,6 +349,182 @@ TEST_F(StoreTest, CreatedFilesHaveTheFixedCipherFormat) {
     EXPECT_EQ(sqlite3_column_int(stmt, 0), 40);
     sqlite3_finalize(stmt);
     sqlite3_close_v2(db);
+}
+
+// A passphrase given to the cipher library by hand makes a file the store opens with its own
+// derived raw key: the two ways of keying give the same file.
+TEST_F(StoreTest, AFileKeyedByPassphraseOpensWithTheStoresRawKey) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dir.file("byhand.Mdb").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_key(db, kPassword.data(), static_cast<int>(kPassword.size())), SQLITE_OK);
+    for (const char* setting :
+         {"PRAGMA cipher_page_size = 1024", "PRAGMA kdf_iter = 64000", "PRAGMA fast_kdf_iter = 2",
+          "PRAGMA cipher_use_hmac = ON", "PRAGMA cipher_hmac_algorithm = HMAC_SHA1",
+          "PRAGMA cipher_kdf_algorithm = PBKDF2_HMAC_SHA1", "CREATE TABLE t (a TEXT)", "INSERT INTO t VALUES ('乙')"})
+        ASSERT_EQ(sqlite3_exec(db, setting, nullptr, nullptr, nullptr), SQLITE_OK) << setting;
+    sqlite3_close_v2(db);
+
+    store::Connection conn;
+    conn.open(cs("byhand.Mdb"));
+    store::Recordset rs;
+    rs.open({"SELECT * FROM t", {}}, conn);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.field(0).toText(), "乙");
+}
+
+// Files made with one salt and one password share the salt at their head, and so one key.
+TEST_F(StoreTest, FilesMadeWithOneSaltShareIt) {
+    const std::string salt = store::newSalt();
+    ASSERT_EQ(salt.size(), 16u);
+    EXPECT_NE(store::newSalt(), salt);
+    store::createDatabase(dir.file("a.Mdb"), kPassword, salt);
+    store::createDatabase(dir.file("b.Mdb"), kPassword, salt);
+    EXPECT_EQ(dir.read("a.Mdb").substr(0, 16), salt);
+    EXPECT_EQ(dir.read("b.Mdb").substr(0, 16), salt);
+    for (const char* file : {"a.Mdb", "b.Mdb"}) {
+        store::Connection conn;
+        EXPECT_NO_THROW(conn.open(cs(file))) << file;
+    }
+}
+
+// A handle kept from one open to the next is a cache only. Whatever happened to the file or
+// the password in between, the next open and read give what a fresh open gives; and with
+// nothing changed, the handle is kept. A mark left in the handle's own temporary schema tells
+// whether the next open got the same handle.
+class KeptHandleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bank::writeTableFile(dir.file("Vepan.Mdb"), kPassword, "Vepan", {{"1", "甲", Variant::null(), "对"}});
+        bank::writeTableFile(dir.file("other.Mdb"), kPassword, "Vepan", {{"1", "丁", Variant::null(), "错"}});
+        dateBack("Vepan.Mdb");
+        dateBack("other.Mdb");
+    }
+    // Written an hour ago, as a bank in a program folder is: a file written a moment ago is
+    // never kept, since a second write within the same tick of the file clock would not show.
+    void dateBack(const std::string& file) {
+        timespec times[2];
+        ::clock_gettime(CLOCK_REALTIME, &times[0]);
+        times[0].tv_sec -= 3600;
+        times[1] = times[0];
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(file).c_str(), times, 0), 0);
+    }
+    void openMarkAndClose() {
+        store::Connection conn;
+        conn.open(store::connectionString(dir.file("Vepan.Mdb"), kPassword));
+        conn.execute({"CREATE TEMP TABLE kept_mark (x)", {}});
+        conn.close();
+    }
+    struct Outcome {
+        int32_t error = 0;  // 0: opened and read
+        std::string text;   // question 1's text
+        bool kept = false;  // the same handle as before
+    };
+    Outcome openAndRead(const std::string& password = kPassword) {
+        Outcome out;
+        store::Connection conn;
+        try {
+            conn.open(store::connectionString(dir.file("Vepan.Mdb"), password));
+            store::Recordset rs;
+            rs.open({"SELECT count(*) FROM sqlite_temp_master WHERE name = 'kept_mark'", {}}, conn);
+            out.kept = rs.field(0).toInt32() == 1;
+            rs.close();
+            rs.open({"SELECT * FROM `Vepan` WHERE `ID_P` = ?", {Variant("1")}}, conn);
+            out.text = rs.field(2).toText();
+            rs.close();
+            conn.close();
+        } catch (const rt::Error& e) {
+            out.error = e.number();
+        }
+        return out;
+    }
+    TempFolder dir;
+};
+
+TEST_F(KeptHandleTest, TheNextOpenSeesWhatAFreshOpenWouldSee) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(fs::file_size(dir.file("Vepan.Mdb")), fs::file_size(dir.file("other.Mdb")));
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::string password;
+        int32_t error;
+        std::string text;
+        bool kept;
+    };
+    const std::vector<Case> cases{
+        {"nothing", [] {}, kPassword, 0, "甲", true},
+        {"removed", [&] { fs::remove(dir.file("Vepan.Mdb")); }, kPassword, store::kErrFileNotFound, "", false},
+        {"replaced by another bank of the same size", [&] { fs::rename(dir.file("other.Mdb"), dir.file("Vepan.Mdb")); },
+         kPassword, 0, "丁", false},
+        {"overwritten in place by another bank, its modification time put back",
+         [&] {
+             struct stat before {};
+             ::stat(dir.file("Vepan.Mdb").c_str(), &before);
+             dir.write("Vepan.Mdb", dir.read("other.Mdb"));
+             timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, dir.file("Vepan.Mdb").c_str(), times, 0);
+         },
+         kPassword, 0, "丁", false},
+        {"truncated", [&] { fs::resize_file(dir.file("Vepan.Mdb"), 1000); }, kPassword, store::kErrUnrecognizedFormat,
+         "", false},
+        {"damaged after its first page",
+         [&] {
+             std::string bytes = dir.read("Vepan.Mdb");
+             for (size_t i = 1024; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+             dir.write("Vepan.Mdb", bytes);
+         },
+         kPassword, store::kErrUnrecognizedFormat, "", false},
+        {"another password", [] {}, "another-pass", store::kErrBadPassword, "", false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        openMarkAndClose();
+        c.apply();
+        Outcome out = openAndRead(c.password);
+        EXPECT_EQ(out.error, c.error) << c.change;
+        EXPECT_EQ(out.text, c.text) << c.change;
+        EXPECT_EQ(out.kept, c.kept) << c.change;
+        // And the time after: the same again, from whatever handle the last open left.
+        Outcome again = openAndRead(c.password);
+        EXPECT_EQ(again.error, c.error) << c.change << ", again";
+        EXPECT_EQ(again.text, c.text) << c.change << ", again";
+    }
+}
+
+TEST_F(KeptHandleTest, AWriteByAnotherConnectionIsSeenByTheNextOpen) {
+    store::Connection reader, writer;
+    reader.open(store::connectionString(dir.file("Vepan.Mdb"), kPassword));
+    reader.execute({"CREATE TEMP TABLE kept_mark (x)", {}});
+    writer.open(store::connectionString(dir.file("Vepan.Mdb"), kPassword));
+    reader.close();  // kept: the file is as it was
+    writer.execute({"UPDATE `Vepan` SET `VQ_TM` = ? WHERE `ID_P` = '1'", {Variant("戊")}});
+    writer.close();
+    Outcome out = openAndRead();
+    EXPECT_EQ(out.error, 0);
+    EXPECT_EQ(out.text, "戊");
+    EXPECT_FALSE(out.kept);
+}
+
+TEST_F(KeptHandleTest, AHandleLeftInATransactionOrOnAFileWrittenMeanwhileIsNotKept) {
+    {
+        store::Connection conn;
+        conn.open(store::connectionString(dir.file("Vepan.Mdb"), kPassword));
+        conn.execute({"CREATE TEMP TABLE kept_mark (x)", {}});
+        conn.beginTrans();
+        conn.close();
+    }
+    EXPECT_FALSE(openAndRead().kept);
+    {
+        store::Connection conn;
+        conn.open(store::connectionString(dir.file("Vepan.Mdb"), kPassword));
+        conn.execute({"CREATE TEMP TABLE kept_mark (x)", {}});
+        conn.execute({"UPDATE `Vepan` SET `VQ_TM` = ? WHERE `ID_P` = '1'", {Variant("己")}});
+        conn.close();
+    }
+    Outcome out = openAndRead();
+    EXPECT_FALSE(out.kept);
+    EXPECT_EQ(out.text, "己");
 }
 
 }  // namespace

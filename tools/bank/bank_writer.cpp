@@ -23,14 +23,14 @@ const std::vector<std::string>& choiceColumns() {
 }
 
 void writeTableFile(const std::string& path, const std::string& password, const std::string& table,
-                    const std::vector<std::vector<ole::Variant>>& rows) {
+                    const std::vector<std::vector<ole::Variant>>& rows, const std::string& salt) {
     namespace fs = std::filesystem;
     const bool judge = table == "Vepan";
     const auto& cols = judge ? judgeColumns() : choiceColumns();
     fs::path tmp = path + ".building" + std::to_string(::getpid());
     std::error_code ec;
     fs::remove(tmp, ec);
-    store::createDatabase(tmp.string(), password);
+    store::createDatabase(tmp.string(), password, salt);
     try {
         store::Connection conn;
         conn.open(store::connectionString(tmp.string(), password));
@@ -88,8 +88,9 @@ void writeBank(const Source& source, const std::string& folder, const std::strin
         choice.push_back({q.id, q.text, q.options[0], q.options[1], q.options[2], q.options[3], textOrNull(q.picture),
                           q.answer, q.chapter, q.category, textOrNull(cv.a), textOrNull(cv.b), textOrNull(cv.c)});
     }
-    writeTableFile(folder + "/Vepan.Mdb", password, "Vepan", judge);
-    writeTableFile(folder + "/vexun.Mdb", password, "vexun", choice);
+    const std::string salt = password.empty() ? std::string() : store::newSalt();
+    writeTableFile(folder + "/Vepan.Mdb", password, "Vepan", judge, salt);
+    writeTableFile(folder + "/vexun.Mdb", password, "vexun", choice, salt);
 }
 
 }  // namespace bank

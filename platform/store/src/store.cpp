@@ -1,6 +1,8 @@
-// SQLCipher behind the connection and record set. Key derivation is cached per password and
-// file salt: the system opens and closes its bank on every call, and deriving the key each
-// time would cost tens of milliseconds per open.
+// SQLCipher behind the connection and record set. The system opens and closes its bank on
+// every call, so two things are kept between calls: derived keys, per password and file salt
+// (a derivation costs milliseconds), and a few closed handles with their page caches (every
+// page read afresh would be decrypted and its seal checked again). Both are caches only: a
+// kept handle is taken again only for the very same file and key.
 #define SQLITE_HAS_CODEC 1
 #include <sqlite3.h>
 
@@ -14,9 +16,12 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
+#include <utility>
 
+#include "key_derivation.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "store/store.h"
@@ -79,32 +84,43 @@ std::string toHex(const unsigned char* data, size_t n) {
     return out;
 }
 
-// Derived keys by (password, salt). Only derived keys are kept, never the password.
+using Salt = std::array<unsigned char, kSaltBytes>;
+using KeyId = std::array<unsigned char, 32>;
+
+// Names a (password, salt) pair without holding the password.
+KeyId keyId(const std::string& password, const Salt& salt) {
+    KeyId id{};
+    unsigned int idLen = 0;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
+    EVP_DigestUpdate(ctx, salt.data(), salt.size());
+    EVP_DigestUpdate(ctx, password.data(), password.size());
+    EVP_DigestFinal_ex(ctx, id.data(), &idLen);
+    EVP_MD_CTX_free(ctx);
+    return id;
+}
+
+// Derived keys by (password, salt). Only derived keys are kept, never the password; they
+// live in this process's memory and are never written or logged.
 class KeyCache {
 public:
-    std::string rawKey(const std::string& password, const std::array<unsigned char, kSaltBytes>& salt) {
-        std::array<unsigned char, 32> id{};
-        unsigned int idLen = 0;
-        // The cache is looked up by a digest of password and salt, so the map holds no password.
-        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-        EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
-        EVP_DigestUpdate(ctx, salt.data(), salt.size());
-        EVP_DigestUpdate(ctx, password.data(), password.size());
-        EVP_DigestFinal_ex(ctx, id.data(), &idLen);
-        EVP_MD_CTX_free(ctx);
-        std::string cacheKey(reinterpret_cast<const char*>(id.data()), idLen);
+    std::string rawKey(const std::string& password, const Salt& salt) {
+        const KeyId id = keyId(password, salt);
+        std::string cacheKey(reinterpret_cast<const char*>(id.data()), id.size());
 
         std::lock_guard lock(mutex_);
         if (auto it = keys_.find(cacheKey); it != keys_.end()) return it->second;
         std::array<unsigned char, kKeyBytes> key{};
-        if (PKCS5_PBKDF2_HMAC_SHA1(password.data(), static_cast<int>(password.size()), salt.data(),
-                                   static_cast<int>(salt.size()), kKdfIterations, static_cast<int>(key.size()),
-                                   key.data()) != 1)
-            fail(rt::kStoreFailure, "密钥派生失败");
+        pbkdf2HmacSha1(password, salt.data(), salt.size(), kKdfIterations, key.data(), key.size());
+        // The raw key with its salt: the cipher takes it as it is and derives nothing itself.
         std::string raw = "x'" + toHex(key.data(), key.size()) + toHex(salt.data(), salt.size()) + "'";
         OPENSSL_cleanse(key.data(), key.size());
         keys_.emplace(cacheKey, raw);
         return raw;
+    }
+
+    ~KeyCache() {
+        for (auto& [id, raw] : keys_) OPENSSL_cleanse(raw.data(), raw.size());
     }
 
 private:
@@ -234,7 +250,7 @@ void applyKey(sqlite3* db, const std::string& rawKey, const std::string& path) {
 struct FileLook {
     long size = 0;
     bool plainHeader = false;  // an unencrypted database ("SQLite format 3")
-    std::array<unsigned char, kSaltBytes> salt{};
+    Salt salt{};
 };
 
 FileLook lookAt(const std::string& path, long size) {
@@ -246,6 +262,136 @@ FileLook lookAt(const std::string& path, long size) {
     static const char kPlain[] = "SQLite format 3";  // with its zero, 16 bytes
     look.plainHeader = got == look.salt.size() && std::memcmp(look.salt.data(), kPlain, sizeof kPlain) == 0;
     return look;
+}
+
+// What stat tells of a file: another file put in its place, or the same file written, changes
+// at least one of these.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{}, changed{};
+};
+
+FileStamp stampOf(const struct stat& st) {
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool sameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool operator==(const FileStamp& a, const FileStamp& b) {
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && sameTime(a.modified, b.modified) &&
+           sameTime(a.changed, b.changed);
+}
+
+// A file written within this long before its stamp was taken may be written again within the
+// same tick of the file system's clock, unseen by the stamp: a handle on it is not kept.
+constexpr time_t kSettledSeconds = 2;
+
+bool settled(const FileStamp& stamp) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - stamp.modified.tv_sec >= kSettledSeconds;
+}
+
+}  // namespace
+
+// What a connection's handle was opened on: the file as it was then, and the key.
+struct Connection::OpenedFile {
+    FileStamp stamp;
+    Salt salt{};
+    KeyId key{};
+};
+
+namespace {
+
+struct KeptHandle {
+    std::string path;
+    Connection::OpenedFile opened;
+    sqlite3* db = nullptr;
+};
+
+// Closed handles kept for the next open of the same file. A handle is in here or in one
+// connection, never both, so no two connections ever share one.
+class HandleCache {
+public:
+    HandleCache() {
+        // OpenSSL is set up before this object exists, so its own clean-up at exit runs after
+        // this object has closed its handles (the cipher frees its contexts on close).
+        OPENSSL_init_crypto(0, nullptr);
+    }
+    ~HandleCache() {
+        for (auto& k : kept_) sqlite3_close_v2(k.db);
+    }
+    HandleCache(const HandleCache&) = delete;
+    HandleCache& operator=(const HandleCache&) = delete;
+
+    // The handle kept for `path` when it was opened on this very file with this password;
+    // it leaves the cache. Any other handle kept for the path is stale and closed.
+    sqlite3* take(const std::string& path, const FileStamp& stamp, const std::string& password,
+                  Connection::OpenedFile& opened) {
+        std::lock_guard lock(mutex_);
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (it->path != path) continue;
+            const KeyId key = keyId(password, it->opened.salt);
+            if (it->opened.stamp == stamp && CRYPTO_memcmp(key.data(), it->opened.key.data(), key.size()) == 0) {
+                sqlite3* db = it->db;
+                opened = it->opened;
+                kept_.erase(it);
+                return db;
+            }
+            break;
+        }
+        dropLocked(path);
+        return nullptr;
+    }
+
+    // Keeps a closed connection's handle when it can be taken again safely; false: the caller
+    // closes it.
+    bool keep(const std::string& path, const Connection::OpenedFile& opened, sqlite3* db) {
+        if (sqlite3_get_autocommit(db) == 0 || sqlite3_next_stmt(db, nullptr) != nullptr) return false;
+        struct stat st {};
+        // A file written while the handle was open (by this handle or another) is opened afresh.
+        if (::stat(path.c_str(), &st) != 0 || !(stampOf(st) == opened.stamp) || !settled(opened.stamp)) return false;
+        std::lock_guard lock(mutex_);
+        dropLocked(path);
+        if (kept_.size() >= kMostKept) {
+            sqlite3_close_v2(kept_.front().db);
+            kept_.erase(kept_.begin());
+        }
+        kept_.push_back({path, opened, db});
+        return true;
+    }
+
+    void drop(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        dropLocked(path);
+    }
+
+private:
+    // The program reads two bank files and at most one record file.
+    static constexpr size_t kMostKept = 4;
+
+    void dropLocked(const std::string& path) {
+        for (auto it = kept_.begin(); it != kept_.end();) {
+            if (it->path == path) {
+                sqlite3_close_v2(it->db);
+                it = kept_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<KeptHandle> kept_;  // oldest first
+};
+
+HandleCache& handleCache() {
+    static HandleCache cache;
+    return cache;
 }
 
 }  // namespace
@@ -294,6 +440,7 @@ std::string connectionString(const std::string& path, const std::string& passwor
 
 Connection::Connection() = default;
 Connection::~Connection() {
+    // Released while open (a failed call): nothing of it is kept.
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -307,8 +454,19 @@ void Connection::open(const std::string& connectionString, const std::string&, c
     struct stat st {};
     if (parts.dataSource.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         OPENSSL_cleanse(parts.password.data(), parts.password.size());
+        handleCache().drop(path);
         fail(kErrFileNotFound, "找不到文件 '" + (parts.dataSource.empty() ? parts.dataSource : path) + "'。");
     }
+
+    auto opened = std::make_unique<OpenedFile>();
+    if (sqlite3* kept = handleCache().take(path, stampOf(st), parts.password, *opened)) {
+        OPENSSL_cleanse(parts.password.data(), parts.password.size());
+        db_ = kept;
+        dataSource_ = path;
+        opened_ = std::move(opened);
+        return;
+    }
+    opened->stamp = stampOf(st);
 
     // Tell a file that cannot be a bank apart from one the password does not open, as far as
     // the file shows it: an encrypted file is whole pages with no readable header.
@@ -333,6 +491,8 @@ void Connection::open(const std::string& connectionString, const std::string&, c
         fail(rt::kStoreFailure, "无法打开文件 '" + path + "'。");
     }
     try {
+        opened->salt = look.salt;
+        opened->key = keyId(parts.password, look.salt);
         if (keyed) applyKey(db, keyCache().rawKey(parts.password, look.salt), path);
     } catch (...) {
         sqlite3_close_v2(db);
@@ -358,12 +518,14 @@ void Connection::open(const std::string& connectionString, const std::string&, c
     }
     db_ = db;
     dataSource_ = path;
+    opened_ = std::move(opened);
 }
 
 void Connection::close() {
     if (!db_) fail(kErrObjectClosed, "对象关闭时，不允许操作。");
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    sqlite3* db = std::exchange(db_, nullptr);
+    std::unique_ptr<OpenedFile> opened = std::move(opened_);
+    if (!opened || !handleCache().keep(dataSource_, *opened, db)) sqlite3_close_v2(db);
 }
 
 sqlite3* Connection::handle() const {
@@ -670,7 +832,15 @@ void Transaction::commit() {
     done_ = true;
 }
 
-void createDatabase(const std::string& path, const std::string& password) {
+std::string newSalt() {
+    std::string salt(kSaltBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) != 1)
+        fail(rt::kStoreFailure, "无法生成随机数。");
+    return salt;
+}
+
+void createDatabase(const std::string& path, const std::string& password, const std::string& salt) {
+    if (!salt.empty() && salt.size() != kSaltBytes) fail(rt::kStoreFailure, "无法为 '" + path + "' 设置密码。");
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) fail(rt::kStoreFailure, "文件已存在 '" + path + "'。");
     sqlite3* db = nullptr;
@@ -679,12 +849,13 @@ void createDatabase(const std::string& path, const std::string& password) {
         fail(rt::kStoreFailure, "无法创建文件 '" + path + "'。");
     }
     if (!password.empty()) {
-        // The salt is chosen here and the key derived exactly as the open step derives it.
-        std::array<unsigned char, kSaltBytes> salt{};
+        // The key is derived exactly as the open step derives it, and the cipher writes the
+        // salt given with it at the head of the file.
         try {
-            if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
-                fail(rt::kStoreFailure, "无法为 '" + path + "' 设置密码。");
-            applyKey(db, keyCache().rawKey(password, salt), path);
+            const std::string chosen = salt.empty() ? newSalt() : salt;
+            Salt bytes{};
+            std::memcpy(bytes.data(), chosen.data(), bytes.size());
+            applyKey(db, keyCache().rawKey(password, bytes), path);
         } catch (...) {
             sqlite3_close_v2(db);
             throw;

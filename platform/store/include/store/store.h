@@ -91,8 +91,14 @@ public:
     /// encrypted file the password does not open (kErrBadPassword). A wrong password and a
     /// damaged first page (or salt) look the same to the cipher: both read as a wrong password.
     /// The error text names the file but never the password or the connection string.
+    /// A handle kept from an earlier close is taken again only when the file is still the same
+    /// file (device, inode, size, change and modification times) and the password the same;
+    /// otherwise the file is opened afresh, with the same checks and errors as the first time.
     void open(const std::string& connectionString, const std::string& userId = {}, const std::string& password = {},
               int options = kUnspecified);
+    /// Closes the connection. The library handle underneath, with its page cache, may be kept
+    /// for a later open of the same file (a few handles at most, all closed at process end);
+    /// one in a transaction, or on a file that changed while it was open, is closed at once.
     void close();
     int state() const { return db_ ? kStateOpen : kStateClosed; }
 
@@ -112,10 +118,13 @@ public:
     sqlite3* handle() const;
     const std::string& dataSource() const { return dataSource_; }
 
+    struct OpenedFile;
+
 private:
     sqlite3* db_ = nullptr;
     int cursorLocation_ = 2;
     std::string dataSource_;
+    std::unique_ptr<OpenedFile> opened_;  ///< what the handle was opened on, to keep it at close
 };
 
 class Recordset {
@@ -194,8 +203,13 @@ private:
 };
 
 /// Creates a new, empty database file keyed with a password (empty: unencrypted), in the one
-/// cipher format `Connection::open` reads. Fails when the file exists already.
-void createDatabase(const std::string& path, const std::string& password);
+/// cipher format `Connection::open` reads. Fails when the file exists already. `salt`: the
+/// 16 bytes the key is derived with (empty: fresh random ones); files made with one salt and
+/// one password share one derived key.
+void createDatabase(const std::string& path, const std::string& password, const std::string& salt = {});
+
+/// 16 fresh random bytes to salt one or more new files with.
+std::string newSalt();
 
 /// The file a path names as the platform would find it: backslashes taken as separators, and
 /// a name that differs only in letter case accepted. The path itself when nothing matches.
