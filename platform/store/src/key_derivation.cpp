@@ -62,43 +62,59 @@ PadStates padStates(std::string_view password) {
 
 void pbkdf2HmacSha1(std::string_view password, const unsigned char* salt, size_t saltBytes, unsigned rounds,
                     unsigned char* out, size_t outBytes) {
-    const PadStates pads = padStates(password);
-    // A block holding one 20-byte digest after a pad block: the digest, 0x80, zeros, and the
-    // message length in bits (64 + 20 bytes) at the end.
-    std::array<unsigned char, kBlock> block{};
-    block[kDigest] = 0x80;
-    putBigEndian32(block.data() + kBlock - 4, (kBlock + kDigest) * 8);
-
-    std::array<unsigned char, kDigest> u{}, t{};
-    for (uint32_t index = 1; outBytes > 0; ++index) {
-        unsigned char counter[4];
-        putBigEndian32(counter, index);
-        SHA_CTX c = pads.inner;
-        SHA1_Update(&c, salt, saltBytes);
-        SHA1_Update(&c, counter, sizeof counter);
-        SHA1_Final(u.data(), &c);
-        c = pads.outer;
-        SHA1_Update(&c, u.data(), u.size());
-        SHA1_Final(u.data(), &c);
-        t = u;
-        for (unsigned round = 1; round < rounds; ++round) {
-            std::memcpy(block.data(), u.data(), kDigest);
-            c = pads.inner;
-            SHA1_Transform(&c, block.data());
-            stateToDigest(c, block.data());
-            c = pads.outer;
-            SHA1_Transform(&c, block.data());
-            stateToDigest(c, u.data());
-            for (size_t i = 0; i < kDigest; ++i) t[i] ^= u[i];
-        }
-        const size_t n = std::min(outBytes, kDigest);
-        std::memcpy(out, t.data(), n);
-        out += n;
-        outBytes -= n;
+    PadStates pads = padStates(password);
+    // Output blocks are independent chains. Two are run side by side, so that the processor
+    // works on one while the other waits for its last result (the bank key is two blocks).
+    constexpr size_t kLanes = 2;
+    struct Lane {
+        std::array<unsigned char, kBlock> block{};  // one digest after a pad block, padded
+        std::array<unsigned char, kDigest> t{};
+        SHA_CTX c{};
+    };
+    std::array<Lane, kLanes> lanes;
+    for (auto& lane : lanes) {
+        // The digest, 0x80, zeros, and the message length in bits (64 + 20 bytes) at the end.
+        lane.block[kDigest] = 0x80;
+        putBigEndian32(lane.block.data() + kBlock - 4, (kBlock + kDigest) * 8);
     }
-    OPENSSL_cleanse(u.data(), u.size());
-    OPENSSL_cleanse(t.data(), t.size());
-    OPENSSL_cleanse(block.data(), block.size());
+    for (uint32_t index = 1; outBytes > 0; index += kLanes) {
+        for (uint32_t l = 0; l < kLanes; ++l) {
+            Lane& lane = lanes[l];
+            unsigned char counter[4];
+            putBigEndian32(counter, index + l);
+            lane.c = pads.inner;
+            SHA1_Update(&lane.c, salt, saltBytes);
+            SHA1_Update(&lane.c, counter, sizeof counter);
+            SHA1_Final(lane.block.data(), &lane.c);
+            lane.c = pads.outer;
+            SHA1_Update(&lane.c, lane.block.data(), kDigest);
+            SHA1_Final(lane.block.data(), &lane.c);
+            std::memcpy(lane.t.data(), lane.block.data(), kDigest);
+        }
+        for (unsigned round = 1; round < rounds; ++round) {
+            for (auto& lane : lanes) {
+                lane.c = pads.inner;
+                SHA1_Transform(&lane.c, lane.block.data());
+                stateToDigest(lane.c, lane.block.data());
+            }
+            for (auto& lane : lanes) {
+                lane.c = pads.outer;
+                SHA1_Transform(&lane.c, lane.block.data());
+                stateToDigest(lane.c, lane.block.data());
+                for (size_t i = 0; i < kDigest; ++i) lane.t[i] ^= lane.block[i];
+            }
+        }
+        for (auto& lane : lanes) {
+            const size_t n = std::min(outBytes, kDigest);
+            std::memcpy(out, lane.t.data(), n);
+            out += n;
+            outBytes -= n;
+        }
+    }
+    for (auto& lane : lanes) {
+        OPENSSL_cleanse(&lane, sizeof lane);
+    }
+    OPENSSL_cleanse(&pads, sizeof pads);
 }
 
 }  // namespace store
