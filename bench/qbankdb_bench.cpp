@@ -1,7 +1,15 @@
 // The question bank's figures: the mock-exam draw on an encrypted and on a plain bank of
 // 2,000 questions per table (the 300 ms wait taken out through the clock), and one encrypted
-// open once the key has been derived.
+// open once the key has been derived. After the Google Benchmark runs, the two draws are timed
+// again in interleaved rounds and the ratio of their medians is printed.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 
 #include "bank_writer.h"
 #include "forms/list_view_data.h"
@@ -15,6 +23,15 @@ using namespace testing_helpers;
 
 constexpr int kQuestions = 2000;
 
+// A bank as it lies in a program folder: written some time ago, not a moment before the run.
+void dateBack(const std::string& path) {
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
 struct Bank {
     explicit Bank(const std::string& password) : folder(password) {
         std::vector<std::vector<ole::Variant>> judge, choice;
@@ -22,24 +39,30 @@ struct Bank {
             judge.push_back(BankFolder::judgeRow(std::to_string(i), "机动车驾驶人在道路上行驶时应当遵守交通规则。"));
             choice.push_back(BankFolder::choiceRow(std::to_string(i), "驾驶机动车遇到这种情况应当怎样做？"));
         }
-        bank::writeTableFile(folder.path() + "/Vepan.Mdb", password, "Vepan", judge);
-        bank::writeTableFile(folder.path() + "/vexun.Mdb", password, "vexun", choice);
+        // One salt for both files, as the bank builder writes them.
+        const std::string salt = password.empty() ? std::string() : store::newSalt();
+        bank::writeTableFile(folder.path() + "/Vepan.Mdb", password, "Vepan", judge, salt);
+        bank::writeTableFile(folder.path() + "/vexun.Mdb", password, "vexun", choice, salt);
+        dateBack(folder.path() + "/Vepan.Mdb");
+        dateBack(folder.path() + "/vexun.Mdb");
     }
     BankFolder folder;
 };
+
+void drawOnce(const std::shared_ptr<ProgressHost>& host) {
+    auto list = std::make_shared<forms::ListViewData>();
+    qbankdb::MDbDll db;
+    int16_t s = 100, judge = ole::kFalse, choice = ole::kTrue;
+    db.GetConnRs(host, list, "Vepan", "pmnb", "ID_P", "A", s, judge);
+    db.GetConnRs(host, list, "vexun", "xmnB", "ID_X", "A", s, choice);
+    if (list->itemCount() != 100) throw std::runtime_error("the draw did not give 100 rows");
+}
 
 void mockExamDraw(benchmark::State& state, const std::string& password) {
     Bank bank(password);
     ClockScope clock;
     auto host = std::make_shared<ProgressHost>();
-    for (auto _ : state) {
-        auto list = std::make_shared<forms::ListViewData>();
-        qbankdb::MDbDll db;
-        int16_t s = 100, judge = ole::kFalse, choice = ole::kTrue;
-        db.GetConnRs(host, list, "Vepan", "pmnb", "ID_P", "A", s, judge);
-        db.GetConnRs(host, list, "vexun", "xmnB", "ID_X", "A", s, choice);
-        if (list->itemCount() != 100) state.SkipWithError("the draw did not give 100 rows");
-    }
+    for (auto _ : state) drawOnce(host);
 }
 
 void BM_MockExamDrawEncrypted(benchmark::State& state) {
@@ -67,6 +90,43 @@ BENCHMARK(BM_MockExamDrawEncrypted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MockExamDrawPlain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncryptedOpenAfterTheFirst)->Unit(benchmark::kMillisecond);
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The encrypted draw against the plain one, round by round, so that whatever else the machine
+// does falls on both alike.
+void printDrawRatio(int rounds, int drawsPerRound) {
+    auto encrypted = std::make_unique<Bank>("bench-bank-key");
+    auto plain = std::make_unique<Bank>("");
+    ClockScope clock;
+    auto host = std::make_shared<ProgressHost>();
+    std::vector<double> enc, pla;
+    auto timed = [&](Bank& bank) {
+        EnvScope settings("QBANKDB_SETTINGS", bank.folder.path() + "/qbankdb.ini");
+        drawOnce(host);  // warm
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < drawsPerRound; ++i) drawOnce(host);
+        std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        return took.count() / drawsPerRound;
+    };
+    for (int r = 0; r < rounds; ++r) {
+        enc.push_back(timed(*encrypted));
+        pla.push_back(timed(*plain));
+    }
+    const double e = median(enc), p = median(pla);
+    std::printf("mock-exam draw, median of %d interleaved rounds of %d: encrypted %.3f ms, plain %.3f ms, ratio %.3f\n",
+                rounds, drawsPerRound, e, p, e / p);
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printDrawRatio(21, 20);
+    return 0;
+}
