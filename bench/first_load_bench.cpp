@@ -5,15 +5,12 @@
 //   first_load_bench load <folder>   prints "first <ms> later <ms>"
 //   first_load_bench kdf             prints the key derivation's first and later times in this
 //                                    process, OpenSSL's and then the store's
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 #include "bank_writer.h"
@@ -29,14 +26,6 @@ using namespace testing_helpers;
 using Ms = std::chrono::duration<double, std::milli>;
 
 const char* const kPassword = "bench-bank-key";
-
-void dateBack(const std::string& path) {
-    timespec times[2];
-    ::clock_gettime(CLOCK_REALTIME, &times[0]);
-    times[0].tv_sec -= 3600;
-    times[1] = times[0];
-    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
 
 int make(const std::string& folder) {
     std::vector<std::vector<ole::Variant>> judge, choice;

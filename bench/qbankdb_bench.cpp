@@ -3,13 +3,10 @@
 // open once the key has been derived. After the Google Benchmark runs, the two draws are timed
 // again in interleaved rounds and the ratio of their medians is printed.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 
 #include "bank_writer.h"
 #include "forms/list_view_data.h"
@@ -22,15 +19,6 @@ namespace {
 using namespace testing_helpers;
 
 constexpr int kQuestions = 2000;
-
-// A bank as it lies in a program folder: written some time ago, not a moment before the run.
-void dateBack(const std::string& path) {
-    timespec times[2];
-    ::clock_gettime(CLOCK_REALTIME, &times[0]);
-    times[0].tv_sec -= 3600;
-    times[1] = times[0];
-    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
-}
 
 struct Bank {
     explicit Bank(const std::string& password) : folder(password) {

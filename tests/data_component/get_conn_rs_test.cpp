@@ -1,11 +1,14 @@
 // The random draw: what a caller's list holds after each kind of request.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 
 #include "forms/list_view_data.h"
 #include "mdbdll.h"
 #include "runtime/error.h"
+#include "store/store.h"
 #include "test_helpers.h"
 
 namespace {
@@ -205,6 +208,48 @@ TEST_F(GetConnRsTest, MissingFileOrWrongPasswordFailsBeforeAnyRow) {
             EXPECT_EQ(e.text().find("not-the-key"), std::string::npos);
         }
         EXPECT_EQ(list->itemCount(), 0u);
+    }
+}
+
+// Calls on one object open and close the bank each time; whatever the store keeps between
+// them, a call after the bank changed sees what a first call would see.
+TEST_F(GetConnRsTest, ACallAfterTheBankOrPasswordChangedSeesItAsAFirstCallWould) {
+    struct Case {
+        const char* change;
+        std::function<void(BankFolder&)> apply;
+        int32_t error;       // 0: the draw succeeds
+        std::string prefix;  // of every code drawn
+    };
+    const std::vector<Case> cases{
+        {"nothing", [](BankFolder&) {}, 0, "B1"},
+        {"file removed", [](BankFolder& b) { std::filesystem::remove(b.path() + "/Vepan.Mdb"); },
+         store::kErrFileNotFound, ""},
+        {"file replaced by another bank",
+         [](BankFolder& b) {
+             b.writeTable("Vepan", judgePool(50, 9000));
+             dateBack(b.path() + "/Vepan.Mdb");
+         },
+         0, "B9"},
+        {"password changed", [](BankFolder& b) { b.setPassword("not-the-key"); }, store::kErrBadPassword, ""},
+    };
+    for (const auto& c : cases) {
+        BankFolder bank;
+        bank.writeTable("Vepan", judgePool(50, 100));
+        dateBack(bank.path() + "/Vepan.Mdb");
+        list = std::make_shared<forms::ListViewData>();
+        draw("Vepan", "pmnb", "A", 100, false);
+        ASSERT_EQ(list->itemCount(), 40u) << c.change;
+        c.apply(bank);
+        list = std::make_shared<forms::ListViewData>();
+        try {
+            draw("Vepan", "pmnb", "A", 100, false);
+            EXPECT_EQ(c.error, 0) << c.change;
+            ASSERT_EQ(list->itemCount(), 40u) << c.change;
+            for (const auto& code : codes()) EXPECT_EQ(code.rfind(c.prefix, 0), 0u) << c.change << ": " << code;
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), c.error) << c.change;
+            EXPECT_EQ(list->itemCount(), 0u) << c.change;
+        }
     }
 }
 

@@ -1,15 +1,19 @@
 // Fixtures shared by the test programs.
 #include "test_helpers.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "bank_writer.h"
-#include "system/files.h"
 #include "record_database.h"
+#include "system/files.h"
 
 namespace fs = std::filesystem;
 
@@ -58,6 +62,14 @@ ProgramFolderScope::ProgramFolderScope(const std::string& folder) : previous_(sy
 
 ProgramFolderScope::~ProgramFolderScope() {
     sys::setProgramFolder(previous_);
+}
+
+void dateBack(const std::string& path) {
+    timespec times[2];
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) throw std::runtime_error("cannot date back " + path);
 }
 
 BankFolder::BankFolder(const std::string& password) {

@@ -116,6 +116,10 @@ private:
     double seconds_ = 43200.0;
 };
 
+/// Dates a file's modification time an hour back, as a bank in a program folder is: the store
+/// keeps no handle between opens on a file written a moment ago.
+void dateBack(const std::string& path);
+
 /// Installs a ManualClock for the life of the object.
 class ClockScope {
 public:

@@ -400,15 +400,7 @@ protected:
         dateBack("Vepan.Mdb");
         dateBack("other.Mdb");
     }
-    // Written an hour ago, as a bank in a program folder is: a file written a moment ago is
-    // never kept, since a second write within the same tick of the file clock would not show.
-    void dateBack(const std::string& file) {
-        timespec times[2];
-        ::clock_gettime(CLOCK_REALTIME, &times[0]);
-        times[0].tv_sec -= 3600;
-        times[1] = times[0];
-        ASSERT_EQ(::utimensat(AT_FDCWD, dir.file(file).c_str(), times, 0), 0);
-    }
+    void dateBack(const std::string& file) { testing_helpers::dateBack(dir.file(file)); }
     void openMarkAndClose() {
         store::Connection conn;
         conn.open(store::connectionString(dir.file("Vepan.Mdb"), kPassword));
