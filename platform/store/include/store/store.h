@@ -98,7 +98,8 @@ public:
               int options = kUnspecified);
     /// Closes the connection. The library handle underneath, with its page cache, may be kept
     /// for a later open of the same file (a few handles at most, all closed at process end);
-    /// one in a transaction, or on a file that changed while it was open, is closed at once.
+    /// one in a transaction, or on a file written while it was open or shortly before, is
+    /// closed at once.
     void close();
     int state() const { return db_ ? kStateOpen : kStateClosed; }
 
@@ -118,6 +119,7 @@ public:
     sqlite3* handle() const;
     const std::string& dataSource() const { return dataSource_; }
 
+    /// The store's own record of what a handle was opened on (defined in the store).
     struct OpenedFile;
 
 private:
