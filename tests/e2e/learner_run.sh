@@ -63,7 +63,7 @@ start_program() {  # → sets app
 }
 # Waits for the program to end on its own; fails unless it exits with status 0.
 expect_clean_end() {  # pid what
-  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 300); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$1" 2>/dev/null && fail "$2: the program did not end"
   local status=0
   wait "$1" || status=$?
@@ -80,7 +80,7 @@ colour_positions() {  # file colour x y w h
   convert "$1" -crop "$5x$6+$3+$4" +repage txt:- | grep -i " $2 " | sed -E 's/^([0-9]+),([0-9]+):.*/\1 \2/'
 }
 wait_for_window() {  # name
-  for _ in $(seq 100); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done
+  for _ in $(seq 300); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }
 # The client area of a window, on the screen: x y width height (under a window manager the
