@@ -58,9 +58,11 @@ CommandButton* makeButton(Form& f, Container* parent, const char* name, const ch
 }
 
 // The cell template: single-line border, centred, the system's window colours, hidden.
+// Windowless, as the system's labels are: the sheet draws its cells, a whole-bank paper's
+// thousands of them included, without a widget each.
 Label* makeCellTemplate(Form& f, Container* parent, const char* name, double l, double t, double w, double h,
                         const char* caption) {
-    auto* c = f.add<Label>(parent, name, 0);
+    auto* c = f.add<Label>(parent, name, 0, true);
     c->move(l, t, w, h);
     c->setBorderStyle(1);
     c->setAlignment(Align::Center);

@@ -63,8 +63,13 @@ protected:
         QTest::keyClick(s->window(), k, m);
         pump();
     }
+    /// Clicks the middle of a control; a windowless one (an answer-sheet cell) where its
+    /// container draws it.
     void click(forms::Control* c) {
-        QTest::mouseClick(c->widget(), Qt::LeftButton);
+        if (c->widget())
+            QTest::mouseClick(c->widget(), Qt::LeftButton);
+        else
+            QTest::mouseClick(c->parent()->containerWidget(), Qt::LeftButton, {}, c->pixelRect().center());
         pump();
     }
     std::string cellText(int i) { return s->cell(i)->caption(); }

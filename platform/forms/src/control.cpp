@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <cmath>
 
@@ -152,12 +153,29 @@ void Control::move(double l, double t, double w, double h) {
     relayout();
 }
 
+QRect Control::pixelRect() const {
+    const double offset = parent_ ? parent_->scaleTop() : 0;
+    const int x = toPixels(left_), y = toPixels(top_ - offset);
+    const int w = toPixels(left_ + width_) - x, h = toPixels(top_ - offset + height_) - y;
+    return {x, y, std::max(0, w), std::max(0, h)};
+}
+
 void Control::relayout() {
-    if (!widget_ || !hasGeometry()) return;
-    double offset = parent_ ? parent_->scaleTop() : 0;
-    int x = toPixels(left_), y = toPixels(top_ - offset);
-    int w = toPixels(left_ + width_) - x, h = toPixels(top_ - offset + height_) - y;
-    widget_->setGeometry(x, y, std::max(0, w), std::max(0, h));
+    if (!hasGeometry()) return;
+    if (widget_) {
+        widget_->setGeometry(pixelRect());
+    } else if (windowless_ && parent_) {
+        // Where it was and where it is now: the container draws both again.
+        if (QWidget* host = parent_->containerWidget()) host->update();
+    }
+}
+
+void Control::repaintLook() {
+    if (widget_) {
+        widget_->update();
+    } else if (windowless_ && parent_) {
+        if (QWidget* host = parent_->containerWidget()) host->update(pixelRect());
+    }
 }
 
 void Control::setContainer(Container* parent, std::string name, int index) {
@@ -170,12 +188,18 @@ void Control::setContainer(Container* parent, std::string name, int index) {
         widget_->setParent(parent_ ? parent_->containerWidget() : nullptr);
         relayout();
         widget_->setVisible(visible_);
+    } else {
+        relayout();
     }
 }
 
 void Control::setVisible(bool v) {
+    const bool changed = visible_ != v;
     visible_ = v;
-    if (widget_) widget_->setVisible(v);
+    if (widget_)
+        widget_->setVisible(v);
+    else if (changed)
+        repaintLook();
 }
 
 void Control::setEnabled(bool e) {
@@ -234,50 +258,69 @@ void Control::fire(const std::function<void()>& f) {
 
 namespace {
 
+// The windowless control of the container under the point (container pixels), the one made
+// last first, as it is drawn over the others.
+Control* windowlessControlAt(const Container* container, QPoint at) {
+    if (!container) return nullptr;
+    for (auto it = container->children.rbegin(); it != container->children.rend(); ++it) {
+        Control* c = *it;
+        if (c->windowless() && c->visible() && c->pixelRect().contains(at)) return c;
+    }
+    return nullptr;
+}
+
 class MouseRouter : public QObject {
 public:
-    MouseRouter(QWidget* w, Control* c) : QObject(w), control_(c) {}
+    MouseRouter(QWidget* w, Control* c) : QObject(w), control_(c), container_(dynamic_cast<Container*>(c)) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
             case QEvent::MouseMove: {
                 auto* m = static_cast<QMouseEvent*>(e);
-                if (control_->onMouseMove) {
-                    auto f = control_->onMouseMove;
+                const Target t = targetAt(m->position().toPoint());
+                if (t.control->onMouseMove) {
+                    auto f = t.control->onMouseMove;
                     int b = buttonMask(m->buttons()), s = shiftMask(m->modifiers());
-                    double x = toTwips(m->position().toPoint().x()), y = toTwips(m->position().toPoint().y());
+                    double x = toTwips(t.at.x()), y = toTwips(t.at.y());
                     Form::guard([&] { f(b, s, x, y); });
                 }
                 break;
             }
             case QEvent::MouseButtonPress: {
                 auto* m = static_cast<QMouseEvent*>(e);
-                if (control_->onMouseDown) {
-                    auto f = control_->onMouseDown;
+                const Target t = targetAt(m->position().toPoint());
+                if (t.control->onMouseDown) {
+                    auto f = t.control->onMouseDown;
                     int b = buttonMask(m->buttons()), s = shiftMask(m->modifiers());
-                    double x = toTwips(m->position().toPoint().x()), y = toTwips(m->position().toPoint().y());
+                    double x = toTwips(t.at.x()), y = toTwips(t.at.y());
                     Form::guard([&] { f(b, s, x, y); });
                 }
-                pressed_ = m->button() == Qt::LeftButton;
+                pressed_ = m->button() == Qt::LeftButton ? t.control : nullptr;
                 break;
             }
             case QEvent::MouseButtonRelease: {
                 auto* m = static_cast<QMouseEvent*>(e);
-                bool inside = static_cast<QWidget*>(parent())->rect().contains(m->position().toPoint());
-                if (pressed_ && inside && m->button() == Qt::LeftButton && control_->onClick) {
-                    auto f = control_->onClick;
+                const QPoint at = m->position().toPoint();
+                bool inside = static_cast<QWidget*>(parent())->rect().contains(at);
+                // A click is a press and a release over the same control.
+                Control* target = inside ? targetAt(at).control : nullptr;
+                if (pressed_ && target == pressed_ && m->button() == Qt::LeftButton && target->onClick) {
+                    auto f = target->onClick;
                     Form::guard(f);
                 }
-                pressed_ = false;
+                pressed_ = nullptr;
                 break;
             }
-            case QEvent::MouseButtonDblClick:
-                if (control_->onDblClick) {
-                    auto f = control_->onDblClick;
+            case QEvent::MouseButtonDblClick: {
+                auto* m = static_cast<QMouseEvent*>(e);
+                Control* target = targetAt(m->position().toPoint()).control;
+                if (target->onDblClick) {
+                    auto f = target->onDblClick;
                     Form::guard(f);
                 }
                 break;
+            }
             default:
                 return false;
         }
@@ -287,8 +330,19 @@ protected:
     }
 
 private:
+    struct Target {
+        Control* control;
+        QPoint at;  // in the target's own pixels
+    };
+    Target targetAt(QPoint at) const {
+        if (Control* c = windowlessControlAt(container_, at)) return {c, at - c->pixelRect().topLeft()};
+        return {control_, at};
+    }
+
     Control* control_;
-    bool pressed_ = false;
+    const Container* container_;
+    // The control the left button went down on: only compared with the one under the release.
+    const Control* pressed_ = nullptr;
 };
 
 }  // namespace
@@ -296,6 +350,19 @@ private:
 void installMouseEvents(QWidget* widget, Control* control) {
     widget->setMouseTracking(true);
     widget->installEventFilter(new MouseRouter(widget, control));
+}
+
+void paintWindowlessControls(QPainter& painter, const Container& container, const QRect& area) {
+    for (Control* c : container.children) {
+        if (!c->windowless() || !c->visible()) continue;
+        const QRect r = c->pixelRect();
+        if (!r.intersects(area)) continue;
+        painter.save();
+        painter.translate(r.topLeft());
+        painter.setClipRect(QRect(QPoint(0, 0), r.size()));
+        c->paintWindowless(painter);
+        painter.restore();
+    }
 }
 
 }  // namespace forms

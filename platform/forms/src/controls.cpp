@@ -43,20 +43,26 @@ static QString qs(const std::string& s) {
 // ---------------------------------------------------------------- Label
 
 namespace {
+// A widget drawn by its control; a container's windowless controls are drawn over it.
 class PaintedWidget : public QWidget {
 public:
-    explicit PaintedWidget(std::function<void(QPainter&, QWidget*)> painter) : painter_(std::move(painter)) {}
+    PaintedWidget(std::function<void(QPainter&, QWidget*)> painter, const Container* windowlessHost = nullptr)
+        : painter_(std::move(painter)), host_(windowlessHost) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
+        p.save();
         painter_(p, this);
+        p.restore();
+        if (host_) paintWindowlessControls(p, *host_, e->rect());
     }
 
 private:
     std::function<void(QPainter&, QWidget*)> painter_;
+    const Container* host_;
 };
 }  // namespace
 
@@ -69,45 +75,55 @@ const ole::MemberTable& Label::memberTable() {
     return table;
 }
 
-Label::Label(Container* parent, std::string name, int index) : Control(parent, std::move(name), index) {
+Label::Label(Container* parent, std::string name, int index, bool windowless)
+    : Control(parent, std::move(name), index) {
     backStyle_ = 0;
     foreColor_ = kSystemWindowText;
-    auto* w = new PaintedWidget([this](QPainter& p, QWidget* self) {
-        if (backStyle_ == 1) p.fillRect(self->rect(), colorFromNumber(backColor_));
-        QRect area = self->rect();
-        if (borderStyle_ == 1) {
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setPen(QColor(0, 0, 0));
-            p.drawRect(area.adjusted(0, 0, -1, -1));
-            area = area.adjusted(1, 1, -1, -1);
-        }
-        paintText(p, area, qs(displayLines(caption_)), font_, colorFromNumber(foreColor_), alignment, wordWrap_);
-    });
-    attach(w);
-    installMouseEvents(w, this);
+    if (windowless) {
+        makeWindowless();
+    } else {
+        auto* w = new PaintedWidget([this](QPainter& p, QWidget* self) { paint(p, self->rect()); });
+        attach(w);
+        installMouseEvents(w, this);
+    }
     useMembers(memberTable());
+}
+
+void Label::paint(QPainter& p, QRect area) const {
+    if (backStyle_ == 1) p.fillRect(area, colorFromNumber(backColor_));
+    if (borderStyle_ == 1) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setPen(QColor(0, 0, 0));
+        p.drawRect(area.adjusted(0, 0, -1, -1));
+        area = area.adjusted(1, 1, -1, -1);
+    }
+    paintText(p, area, qs(displayLines(caption_)), font_, colorFromNumber(foreColor_), alignment, wordWrap_);
+}
+
+void Label::paintWindowless(QPainter& painter) {
+    paint(painter, pixelRect().translated(-pixelRect().topLeft()));
 }
 
 void Label::setCaption(std::string c) {
     caption_ = std::move(c);
     fit();
-    if (widget_) widget_->update();
+    repaintLook();
 }
 
 void Label::setAlignment(Align a) {
     alignment = a;
-    if (widget_) widget_->update();
+    repaintLook();
 }
 
 void Label::setWordWrap(bool w) {
     wordWrap_ = w;
     fit();
-    if (widget_) widget_->update();
+    repaintLook();
 }
 
 void Label::setBorderStyle(int style) {
     borderStyle_ = style;
-    if (widget_) widget_->update();
+    repaintLook();
 }
 
 void Label::setAutoSize(bool on) {
@@ -125,11 +141,11 @@ void Label::fit() {
 
 void Label::applyLook() {
     fit();
-    if (widget_) widget_->update();
+    repaintLook();
 }
 
 std::unique_ptr<Control> Label::cloneAs(int newIndex) const {
-    auto c = std::make_unique<Label>(parent_, name_, newIndex);
+    auto c = std::make_unique<Label>(parent_, name_, newIndex, windowless_);
     copyDesignTo(*c);
     c->alignment = alignment;
     c->wordWrap_ = wordWrap_;
@@ -159,7 +175,7 @@ Frame::Frame(Container* parent, std::string name, int index) : Control(parent, s
             paintText(p, cap.adjusted(2, 0, 0, 0), qs(caption_), font_, colorFromNumber(foreColor_), Align::Left,
                       false);
         }
-    });
+    }, this);
     attach(w);
     installMouseEvents(w, this);
 }
@@ -196,7 +212,7 @@ PictureBox::PictureBox(Container* parent, std::string name, int index) : Control
             p.setPen(QColor(128, 128, 128));
             p.drawRect(self->rect().adjusted(0, 0, -1, -1));
         }
-    });
+    }, this);
     attach(w);
     installMouseEvents(w, this);
 }

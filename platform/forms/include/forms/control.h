@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "automation/dispatch.h"
+
+class QPainter;
 
 namespace forms {
 
@@ -94,7 +97,15 @@ public:
     virtual void setFont(const QFont& font);
     void setFont(const std::string& name, double points, bool bold = false) { setFont(systemFont(name, points, bold)); }
 
+    /// The control's own widget; null for a windowless control, which its container draws.
     virtual QWidget* widget() const { return widget_; }
+    /// Drawn by its container instead of by a widget of its own (the system's labels are
+    /// windowless: a sheet of thousands of them costs no widget each).
+    bool windowless() const { return windowless_; }
+    /// The control's place and size in its container's pixels.
+    QRect pixelRect() const;
+    /// Draws a windowless control at its place in the container's painter.
+    virtual void paintWindowless(QPainter& painter) { (void)painter; }
     /// Re-applies geometry after the container's scale changed.
     void relayout();
     /// The window that held this control is being destroyed: forget its container.
@@ -120,6 +131,10 @@ protected:
     /// of control with members of its own extends it.
     static const ole::MemberTable& memberTable();
     void attach(QWidget* widget);
+    /// Marks a control without a widget of its own (see windowless()).
+    void makeWindowless() { windowless_ = true; }
+    /// Repaints the control: its widget, or its place in the container when windowless.
+    void repaintLook();
     void copyDesignTo(Control& other) const;
     /// Runs an event callback under the error convention.
     void fire(const std::function<void()>& f);
@@ -129,6 +144,7 @@ protected:
     std::string name_;
     int index_;
     QWidget* widget_ = nullptr;
+    bool windowless_ = false;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true, enabled_ = true;
     int64_t foreColor_ = kSystemWindowText;
@@ -137,7 +153,11 @@ protected:
     QFont font_;
 };
 
-/// Routes mouse and click events of a widget to a control's callbacks.
+/// Routes mouse and click events of a widget to a control's callbacks; when the control is a
+/// container, the events over one of its windowless controls go to that control instead.
 void installMouseEvents(QWidget* widget, Control* control);
+/// Draws the container's visible windowless controls that meet the area (container pixels),
+/// in creation order, so a later one lies over an earlier one.
+void paintWindowlessControls(QPainter& painter, const Container& container, const QRect& area);
 
 }  // namespace forms

@@ -24,7 +24,9 @@ std::string displayLines(const std::string& text);
 
 class Label : public Control {
 public:
-    Label(Container* parent, std::string name, int index = -1);
+    /// A windowless label is drawn by its container (see Control::windowless); its clones are
+    /// windowless too.
+    Label(Container* parent, std::string name, int index = -1, bool windowless = false);
     const std::string& caption() const { return caption_; }
     void setCaption(std::string caption);
     Align alignment = Align::Left;
@@ -42,11 +44,14 @@ public:
 protected:
     static const ole::MemberTable& memberTable();
 
+    void paintWindowless(QPainter& painter) override;
+
 protected:
     void applyLook() override;
 
 private:
     void fit();
+    void paint(QPainter& painter, QRect area) const;
     std::string caption_;
     bool wordWrap_ = false, autoSize_ = false;
     int borderStyle_ = 0;
