@@ -2,6 +2,7 @@
 // submission, scoring, review and retake.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 
 #include "form1_exam_screen.h"
@@ -224,6 +225,37 @@ TEST_F(ExamScreen, ShowAnswerModeChecksInsteadOfMovingOn) {
     click(s->cell(2));
     EXPECT_EQ(s->CurIndex, 3);
     EXPECT_EQ(time.clock.sleeps.back(), 600u);
+}
+
+TEST_F(ExamScreen, TheSheetDrawsTheCurrentCellAndTheMarksWhereTheLearnerSeesThem) {
+    // The cells are drawn by their sheet, not by widgets of their own: what the learner sees
+    // is the sheet's picture at each cell's place.
+    for (const char* mode : {"模拟考试", "章节练习"}) {
+        SCOPED_TRACE(mode);
+        app::resetWindows();
+        open(mode, choices(45, "A"));
+        auto sheet = [&] { return s->cell(1)->parent()->containerWidget()->grab().toImage(); };
+        auto pixels = [](const QImage& image, const forms::Control* c, QColor colour) {
+            int n = 0;
+            const QRect r = c->pixelRect();
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (image.pixelColor(x, y) == colour) ++n;
+            return n;
+        };
+        const QColor current = forms::colorFromNumber(app::kCurrentCellColor);
+        click(s->cell(23));
+        ASSERT_EQ(s->CurIndex, 23);
+        QImage image = sheet();
+        EXPECT_GT(pixels(image, s->cell(23), current), 50);
+        for (int other : {1, 22, 24, 43}) EXPECT_EQ(pixels(image, s->cell(other), current), 0) << other;
+        if (std::string(mode) == "章节练习") {
+            key(Qt::Key_2);  // wrong: the cell's text turns red and it stays current
+            image = sheet();
+            EXPECT_GT(pixels(image, s->cell(23), QColor(255, 0, 0)), 0);
+            EXPECT_EQ(pixels(image, s->cell(22), QColor(255, 0, 0)), 0);
+        }
+    }
 }
 
 TEST_F(ExamScreen, PracticeMarksGreenForAFirstTryAndRedForAWrongAnswer) {

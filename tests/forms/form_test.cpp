@@ -1,8 +1,10 @@
 // Windows of the forms layer: the end of the program inside nested modal windows, an unloaded
-// window's timers, and the way labels break and space their lines.
+// window's timers, the way labels break and space their lines, and windowless labels, which
+// their container draws and passes the pointer's clicks to.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QTest>
 
 #include "forms/controls.h"
@@ -118,6 +120,111 @@ TEST(LabelText, LinesAreSpacedAtTheFontsNormalLineHeight) {
     EXPECT_GT(spacing, em);  // the CJK faces here need more than one em between baselines
     EXPECT_EQ(forms::textSize(QString::fromUtf8("一行"), font).height(), em);
     EXPECT_EQ(forms::textSize(QString::fromUtf8("一行\n二行\n三行"), font).height(), em + 2 * spacing);
+}
+
+// A picture box on a window with windowless labels in it, the way an answer sheet holds its cells.
+class WindowlessLabels : public ::testing::Test {
+protected:
+    WindowTestScope scope;
+    forms::Form window{"Sheet"};
+    forms::PictureBox* box = nullptr;
+    std::vector<int> clicks;  // -1: the box itself
+
+    forms::Label* cell(int index, double left, double top, int64_t back) {
+        auto* c = window.add<forms::Label>(box, "Cell", index, true);
+        c->move(left, top, 600, 450);
+        c->setBorderStyle(1);
+        c->setBackStyle(1);
+        c->setBackColor(back);
+        c->setCaption(std::to_string(index));
+        c->onClick = [this, index] { clicks.push_back(index); };
+        return c;
+    }
+    void SetUp() override {
+        window.setDesignSize(6000, 4500);
+        box = window.add<forms::PictureBox>(&window, "Box");
+        box->move(0, 0, 6000, 3000);
+        box->setBorderStyle(0);
+        box->setBackColor(forms::rgb(255, 255, 255));
+        box->onClick = [this] { clicks.push_back(-1); };
+        window.Show(0);
+        pump();
+    }
+    QImage drawn() { return box->widget()->grab().toImage(); }
+    /// Pixels of the colour inside the control's place.
+    int pixelsOf(const QImage& image, const forms::Control* c, QColor colour) {
+        int n = 0;
+        const QRect r = c->pixelRect();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (image.pixelColor(x, y) == colour) ++n;
+        return n;
+    }
+    void clickAt(QPoint at) {
+        QTest::mouseClick(box->widget(), Qt::LeftButton, {}, at);
+        pump();
+    }
+};
+
+TEST_F(WindowlessLabels, HaveNoWidgetAndAreDrawnByTheirContainerWithTheirLatestLook) {
+    const QColor green(132, 150, 120), red(255, 0, 0);
+    auto* a = cell(1, 300, 300, forms::rgb(132, 150, 120));
+    auto* b = cell(2, 1200, 300, forms::rgb(255, 255, 255));
+    EXPECT_EQ(a->widget(), nullptr);
+    pump();
+    QImage image = drawn();
+    const int area = a->pixelRect().width() * a->pixelRect().height();
+    EXPECT_GT(pixelsOf(image, a, green), area / 2);
+    EXPECT_EQ(pixelsOf(image, b, green), 0);
+    EXPECT_GT(pixelsOf(image, b, Qt::black), 0);  // its border and number
+
+    // A new look, place and visibility show at the next paint.
+    a->setBackColor(forms::rgb(255, 255, 255));
+    b->setBackColor(forms::rgb(255, 0, 0));
+    b->move(2400, 1200, 600, 450);
+    pump();
+    image = drawn();
+    EXPECT_EQ(pixelsOf(image, a, green), 0);
+    EXPECT_GT(pixelsOf(image, b, red), area / 2);
+    EXPECT_EQ(image.pixelColor(forms::toPixels(1500), forms::toPixels(500)), QColor(Qt::white));  // old place
+    b->setVisible(false);
+    pump();
+    EXPECT_EQ(pixelsOf(drawn(), b, red), 0);
+}
+
+TEST_F(WindowlessLabels, AClickOnOneReachesItAndNotItsContainer) {
+    auto* a = cell(1, 300, 300, forms::rgb(255, 255, 255));
+    auto* b = cell(2, 1200, 300, forms::rgb(255, 255, 255));
+    auto* hidden = cell(3, 2100, 300, forms::rgb(255, 255, 255));
+    hidden->setVisible(false);
+    auto* over = cell(4, 1500, 300, forms::rgb(255, 255, 255));  // lies over the right half of b
+    pump();
+    clickAt(a->pixelRect().center());
+    clickAt(b->pixelRect().topLeft() + QPoint(2, 2));
+    clickAt(QPoint(b->pixelRect().right() - 2, b->pixelRect().center().y()));  // where `over` lies on b
+    clickAt(hidden->pixelRect().center() + QPoint(hidden->pixelRect().width() / 3, 0));  // only the box there
+    clickAt(QPoint(5, 5));
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2, 4, -1, -1}));
+    (void)over;
+}
+
+TEST_F(WindowlessLabels, APressOnOneAndAReleaseOnAnotherIsNoClick) {
+    auto* a = cell(1, 300, 300, forms::rgb(255, 255, 255));
+    auto* b = cell(2, 1200, 300, forms::rgb(255, 255, 255));
+    pump();
+    QTest::mousePress(box->widget(), Qt::LeftButton, {}, a->pixelRect().center());
+    QTest::mouseRelease(box->widget(), Qt::LeftButton, {}, b->pixelRect().center());
+    pump();
+    EXPECT_TRUE(clicks.empty());
+}
+
+TEST_F(WindowlessLabels, ClonesOfAWindowlessTemplateAreWindowlessToo) {
+    auto* templ = cell(0, 300, 300, forms::rgb(255, 255, 255));
+    auto* element = window.loadElement(templ, 1);
+    EXPECT_TRUE(element->windowless());
+    EXPECT_EQ(element->widget(), nullptr);
+    EXPECT_FALSE(element->visible());
+    EXPECT_EQ(element->caption(), "0");
 }
 
 }  // namespace
