@@ -86,6 +86,29 @@ TEST(UnloadedWindow, StopsItsTimersAndAHolderMakesAFreshOneNextTime) {
     EXPECT_FALSE(second->loaded());
 }
 
+TEST(UnloadedWindow, LetsGoOfItsPicturesAndAFreshOneShowsThemAgain) {
+    WindowTestScope scope;
+    struct Pictured : ProbeForm {
+        Pictured() : ProbeForm("Pictured") {
+            Image1 = add<forms::Image>(this, "Image1");
+            Image1->setStretch(true);
+            Image1->move(0, 0, 1500, 1500);
+            QImage picture(64, 64, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            Image1->setPicture(picture);
+        }
+        forms::Image* Image1;
+    };
+    forms::FormInstance<Pictured> pictured;
+    auto first = pictured.get();
+    first->Show(0);
+    pump();
+    ASSERT_TRUE(first->Image1->hasPicture());
+    first->Unload();
+    EXPECT_FALSE(first->Image1->hasPicture());
+    EXPECT_TRUE(pictured.get()->Image1->hasPicture());
+}
+
 TEST(LabelText, ClosingPunctuationNeverStartsALineAndOpeningNeverEndsOne) {
     WindowTestScope scope;
     QFont font = forms::systemFont("宋体", 12);

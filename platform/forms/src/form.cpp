@@ -297,8 +297,12 @@ void Form::Unload() {
     unloaded_ = true;
     // A closed window must not act later (a countdown of a closed exam screen would pop up
     // its warning over whatever the learner does next).
-    for (const auto& c : owned_)
+    // Nor keep what it showed: its pictures go with it (the start-up window's background
+    // would otherwise stay in memory for the whole run behind the menu).
+    for (const auto& c : owned_) {
         if (auto* t = dynamic_cast<Timer*>(c.get())) t->setTimerEnabled(false);
+        if (auto* i = dynamic_cast<Image*>(c.get())) i->clearPicture();
+    }
     widget_->hide();
     auto& stack = shownStack();
     bool wasTop = !stack.empty() && stack.back() == this;
