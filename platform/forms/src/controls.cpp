@@ -101,7 +101,7 @@ void Label::paint(QPainter& p, QRect area) const {
 }
 
 void Label::paintWindowless(QPainter& painter) {
-    paint(painter, pixelRect().translated(-pixelRect().topLeft()));
+    paint(painter, QRect(QPoint(0, 0), pixelRect().size()));
 }
 
 void Label::setCaption(std::string c) {

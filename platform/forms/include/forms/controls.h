@@ -41,10 +41,10 @@ public:
     int borderStyle() const { return borderStyle_; }
     std::unique_ptr<Control> cloneAs(int newIndex) const override;
 
+    void paintWindowless(QPainter& painter) override;
+
 protected:
     static const ole::MemberTable& memberTable();
-
-    void paintWindowless(QPainter& painter) override;
 
 protected:
     void applyLook() override;
