@@ -1,11 +1,13 @@
 // Windows of the forms layer: the end of the program inside nested modal windows, an unloaded
-// window's timers, the way labels break and space their lines, and windowless labels, which
-// their container draws and passes the pointer's clicks to.
+// window's timers, the way labels break and space their lines, list views that make their
+// widget only once they show, and windowless labels, which their container draws and passes
+// the pointer's clicks to.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "forms/controls.h"
 #include "forms/form.h"
@@ -143,6 +145,37 @@ TEST(LabelText, LinesAreSpacedAtTheFontsNormalLineHeight) {
     EXPECT_GT(spacing, em);  // the CJK faces here need more than one em between baselines
     EXPECT_EQ(forms::textSize(QString::fromUtf8("一行"), font).height(), em);
     EXPECT_EQ(forms::textSize(QString::fromUtf8("一行\n二行\n三行"), font).height(), em + 2 * spacing);
+}
+
+TEST(HiddenListView, MakesNoWidgetUntilShownAndThenShowsTheRowsItWasGiven) {
+    WindowTestScope scope;
+    forms::Form window("Lists");
+    auto* shown = window.add<forms::ListView>(&window, "Shown");
+    shown->setHideColumnHeaders(true);
+    auto* hidden = window.add<forms::ListView>(&window, "Hidden");
+    hidden->setVisible(false);
+    for (auto* list : {shown, hidden}) {
+        list->data().addHeader("0");
+        list->data().addHeader("1");
+        for (const char* text : {"一", "二", "三"}) list->data().addItem()->setText(text);
+    }
+    auto trees = [&] { return window.window()->findChildren<QTreeWidget*>(); };
+    EXPECT_TRUE(trees().empty());
+    window.Show(0);
+    pump();
+    ASSERT_EQ(trees().size(), 1);
+    EXPECT_EQ(trees()[0]->topLevelItemCount(), 3);
+    EXPECT_TRUE(trees()[0]->isHeaderHidden());
+    EXPECT_TRUE(trees()[0]->isVisible());
+
+    hidden->data().addItem()->setText("四");  // rows that arrive while hidden show later
+    hidden->setVisible(true);
+    pump();
+    ASSERT_EQ(trees().size(), 2);
+    auto* tree = static_cast<QTreeWidget*>(hidden->widget());
+    EXPECT_TRUE(tree->isVisible());
+    ASSERT_EQ(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->topLevelItem(3)->text(0).toStdString(), "四");
 }
 
 // A picture box on a window with windowless labels in it, the way an answer sheet holds its cells.

@@ -731,36 +731,56 @@ private:
 };
 
 ListView::ListView(Container* parent, std::string name, int index)
-    : Control(parent, std::move(name), index), data_(std::make_shared<Data>(this)), tree_(new QTreeWidget) {
+    : Control(parent, std::move(name), index), data_(std::make_shared<Data>(this)) {
+    // The list's own members (ListItems, ColumnHeaders) answer for the control.
+    addProperty("ListItems", 40, [this](std::vector<Variant>&) { return data_->get("ListItems"); });
+    addProperty("ColumnHeaders", 41, [this](std::vector<Variant>&) { return data_->get("ColumnHeaders"); });
+}
+
+QTreeWidget* ListView::tree() const {
+    if (tree_) return tree_;
+    auto* self = const_cast<ListView*>(this);
+    tree_ = new QTreeWidget;
     tree_->setRootIsDecorated(false);
     tree_->setUniformRowHeights(true);
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
-    attach(tree_);
-    QObject::connect(tree_, &QTreeWidget::itemChanged, [this](QTreeWidgetItem* item, int) {
-        if (refreshing_ || !checkboxes_) return;
-        int row = tree_->indexOfTopLevelItem(item);
-        if (row >= 0 && static_cast<size_t>(row) < data_->itemCount()) {
+    tree_->setHeaderHidden(hideColumnHeaders_);
+    tree_->setEnabled(enabled_);
+    self->attach(tree_);
+    QObject::connect(tree_, &QTreeWidget::itemChanged, [self](QTreeWidgetItem* item, int) {
+        if (self->refreshing_ || !self->checkboxes_) return;
+        int row = self->tree_->indexOfTopLevelItem(item);
+        if (row >= 0 && static_cast<size_t>(row) < self->data_->itemCount()) {
             bool on = item->checkState(0) == Qt::Checked;
-            auto& it = data_->item(static_cast<size_t>(row));
+            auto& it = self->data_->item(static_cast<size_t>(row));
             if (it->checked() != on) {
-                refreshing_ = true;
+                self->refreshing_ = true;
                 it->setChecked(on);
-                refreshing_ = false;
+                self->refreshing_ = false;
             }
         }
     });
-    QObject::connect(tree_, &QTreeWidget::itemClicked, [this](QTreeWidgetItem* item, int) {
-        int row = tree_->indexOfTopLevelItem(item);
-        for (size_t i = 0; i < data_->itemCount(); ++i) {
-            refreshing_ = true;
-            data_->item(i)->setSelected(static_cast<int>(i) == row);
-            refreshing_ = false;
+    QObject::connect(tree_, &QTreeWidget::itemClicked, [self](QTreeWidgetItem* item, int) {
+        int row = self->tree_->indexOfTopLevelItem(item);
+        for (size_t i = 0; i < self->data_->itemCount(); ++i) {
+            self->refreshing_ = true;
+            self->data_->item(i)->setSelected(static_cast<int>(i) == row);
+            self->refreshing_ = false;
         }
-        fire(onClick);
+        self->fire(self->onClick);
     });
-    // The list view's own members (ListItems, ColumnHeaders) answer for the control.
-    addProperty("ListItems", 40, [this](std::vector<Variant>&) { return data_->get("ListItems"); });
-    addProperty("ColumnHeaders", 41, [this](std::vector<Variant>&) { return data_->get("ColumnHeaders"); });
+    self->dirty_ = true;
+    self->refresh();
+    return tree_;
+}
+
+QWidget* ListView::widget() const {
+    return tree();
+}
+
+void ListView::setVisible(bool visible) {
+    if (visible) tree();
+    Control::setVisible(visible);
 }
 
 ListView::~ListView() = default;
@@ -785,7 +805,8 @@ void ListView::setTicksByClickEvent(bool on) {
 }
 
 void ListView::setHideColumnHeaders(bool hide) {
-    tree_->setHeaderHidden(hide);
+    hideColumnHeaders_ = hide;
+    if (tree_) tree_->setHeaderHidden(hide);
 }
 
 int ListView::selectedIndex() const {
@@ -795,7 +816,8 @@ int ListView::selectedIndex() const {
 }
 
 void ListView::refresh() {
-    if (refreshing_ || !dirty_) return;
+    // Without its widget yet, the list stays marked: the widget is filled when it is made.
+    if (refreshing_ || !dirty_ || !tree_) return;
     refreshing_ = true;
     const int columns = std::max<int>(1, static_cast<int>(data_->headerCount()));
     tree_->setColumnCount(columns);

@@ -235,6 +235,9 @@ void Form::Show(int modal) {
     Load();
     if (unloaded_) return;  // the load step closed the window again
     applyWindowFlags();
+    // A control that makes its widget when first needed (a list view) makes it now if it shows.
+    for (const auto& c : owned_)
+        if (c->visible()) c->widget();
     if (modal) widget_->setWindowModality(Qt::ApplicationModal);
     if (windowState_ == 2) {
         if (auto* screen = QGuiApplication::primaryScreen()) widget_->setGeometry(screen->availableGeometry());

@@ -281,11 +281,17 @@ public:
     int selectedIndex() const;
     void refresh();
     std::unique_ptr<Control> cloneAs(int newIndex) const override;
+    /// The list's widget, made when the list is first shown or asked for: a list that stays
+    /// hidden (the exam screen's two question lists) never costs one.
+    QWidget* widget() const override;
+    void setVisible(bool visible) override;
 
 private:
     class Data;
+    QTreeWidget* tree() const;
     std::shared_ptr<Data> data_;
-    QTreeWidget* tree_;
+    mutable QTreeWidget* tree_ = nullptr;
+    bool hideColumnHeaders_ = false;
     bool checkboxes_ = false;
     bool ticksByClickEvent_ = false;
     bool refreshing_ = false;
