@@ -235,25 +235,17 @@ TEST_F(ExamScreen, TheSheetDrawsTheCurrentCellAndTheMarksWhereTheLearnerSeesThem
         app::resetWindows();
         open(mode, choices(45, "A"));
         auto sheet = [&] { return s->cell(1)->parent()->containerWidget()->grab().toImage(); };
-        auto pixels = [](const QImage& image, const forms::Control* c, QColor colour) {
-            int n = 0;
-            const QRect r = c->pixelRect();
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x)
-                    if (image.pixelColor(x, y) == colour) ++n;
-            return n;
-        };
         const QColor current = forms::colorFromNumber(app::kCurrentCellColor);
         click(s->cell(23));
         ASSERT_EQ(s->CurIndex, 23);
         QImage image = sheet();
-        EXPECT_GT(pixels(image, s->cell(23), current), 50);
-        for (int other : {1, 22, 24, 43}) EXPECT_EQ(pixels(image, s->cell(other), current), 0) << other;
+        EXPECT_GT(pixelsOf(image, s->cell(23), current), 50);
+        for (int other : {1, 22, 24, 43}) EXPECT_EQ(pixelsOf(image, s->cell(other), current), 0) << other;
         if (std::string(mode) == "章节练习") {
             key(Qt::Key_2);  // wrong: the cell's text turns red and it stays current
             image = sheet();
-            EXPECT_GT(pixels(image, s->cell(23), QColor(255, 0, 0)), 0);
-            EXPECT_EQ(pixels(image, s->cell(22), QColor(255, 0, 0)), 0);
+            EXPECT_GT(pixelsOf(image, s->cell(23), QColor(255, 0, 0)), 0);
+            EXPECT_EQ(pixelsOf(image, s->cell(22), QColor(255, 0, 0)), 0);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "window_test_support.h"
 
 #include <dlfcn.h>
+#include <QImage>
 #include <QTimer>
 #include <cstdlib>
 #include <stdexcept>
@@ -50,6 +51,15 @@ void pump(int rounds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents();
     }
+}
+
+int pixelsOf(const QImage& image, const forms::Control* c, QColor colour) {
+    int n = 0;
+    const QRect r = c->pixelRect();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixelColor(x, y) == colour) ++n;
+    return n;
 }
 
 void whenModal(std::function<void()> action) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QTest>
 #include <functional>
 #include <memory>
@@ -44,6 +46,10 @@ void chooseFromMenu(int classIndex, const std::string& mode);
 
 /// Runs pending events (and timers due now) a few times.
 void pump(int rounds = 5);
+
+/// Pixels of one colour inside a control's place in a picture of its container (windowless
+/// controls are drawn by their container, so this is what the learner sees of them).
+int pixelsOf(const QImage& image, const forms::Control* c, QColor colour);
 
 /// Runs `action` once the next modal loop is running (to close a window shown modally).
 void whenModal(std::function<void()> action);

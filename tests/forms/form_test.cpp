@@ -207,15 +207,6 @@ protected:
         pump();
     }
     QImage drawn() { return box->widget()->grab().toImage(); }
-    /// Pixels of the colour inside the control's place.
-    int pixelsOf(const QImage& image, const forms::Control* c, QColor colour) {
-        int n = 0;
-        const QRect r = c->pixelRect();
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x)
-                if (image.pixelColor(x, y) == colour) ++n;
-        return n;
-    }
     void clickAt(QPoint at) {
         QTest::mouseClick(box->widget(), Qt::LeftButton, {}, at);
         pump();
