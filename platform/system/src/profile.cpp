@@ -12,9 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "runtime/text.h"
@@ -132,14 +130,26 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-// The whole file; nothing when it cannot be opened or read.
+// The whole file; nothing when it cannot be opened or read. Plain reads rather than a file
+// stream: the settings file is read at start-up, and the first stream of a process sets up
+// the library's whole classic locale (about half a megabyte of resident pages) for nothing.
 std::optional<std::string> readWhole(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return buf.str();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string text;
+    char chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        text.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return text;
 }
 
 // The platform's reader hands a value in quotes over without them.
