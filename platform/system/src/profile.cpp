@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -24,6 +25,10 @@ namespace {
 constexpr size_t kMaxValueBytes = 1023;
 
 std::string convert(std::string_view in, const char* to, const char* from) {
+    // ASCII text reads the same in both encodings; the start-up reads only such values and so
+    // loads no converter module.
+    if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(in);
     iconv_t cd = ::iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
     std::string out;
