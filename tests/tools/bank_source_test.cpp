@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "bank_source.h"
+#include "cue_figures.h"
 #include "test_helpers.h"
 
 namespace {
@@ -21,6 +22,7 @@ std::vector<std::string> faultsOf(const std::string& judgeLines, const std::stri
     rules.chapterCodes = {"ZJ01", "MT01"};
     rules.checkSizes = false;
     rules.checkCues = false;
+    rules.checkCueFigures = false;
     for (auto& e : bank::check(source, rules)) errors.push_back(e);
     return errors;
 }
@@ -200,6 +202,7 @@ TEST(BankCues, AFullCheckFailsABankThatCarriesCues) {
     rules.chapterCodes = {"ZJ01"};
     rules.checkSizes = false;
     rules.checkCues = false;
+    rules.checkCueFigures = false;
     EXPECT_TRUE(bank::check(source, rules).empty());
     rules.checkCues = true;
     EXPECT_TRUE(anyHas(bank::check(source, rules), "true/false keyword rule, overall: 100.0 %"));

@@ -3,11 +3,14 @@
 #include "bank_source.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
+#include "cue_figures.h"
 #include "runtime/text.h"
 #include "system/profile.h"
 
@@ -31,43 +34,6 @@ bool isGeneralCategory(const std::string& c) {
 }
 bool isMotorCategory(const std::string& c) {
     return c.size() == 1 && c[0] >= 'I' && c[0] <= 'M';
-}
-
-std::u32string decode(const std::string& s) {
-    std::u32string out;
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        char32_t cp = extra ? (c & (0x3F >> extra)) : c;
-        size_t j = 1;
-        for (; j <= static_cast<size_t>(extra) && i + j < s.size(); ++j)
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
-        out.push_back(cp);
-        i += j;
-    }
-    return out;
-}
-
-std::string encode(const std::u32string& s) {
-    std::string out;
-    for (char32_t cp : s) {
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
 }
 
 bool isPunctuationOrSpace(char32_t c) {
@@ -98,19 +64,57 @@ std::u32string numbersOf(const std::u32string& s) {
     return d;
 }
 
-std::string answerText(const Question& q) {
-    if (!q.choice) return q.answer;
+std::string correctOption(const Question& q) {
     const int i = q.answer.size() == 1 ? q.answer[0] - 'A' : -1;
-    return i >= 0 && i < 4 ? normalisedStem(q.options[i]) : std::string();
+    return i >= 0 && i < 4 ? q.options[static_cast<size_t>(i)] : std::string();
 }
 
-std::string percent(double share) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%.1f %%", share * 100);
-    return buf;
+std::string answerText(const Question& q) {
+    return q.choice ? normalisedStem(correctOption(q)) : q.answer;
+}
+
+bool sharePool(const Question& a, const Question& b) {
+    return std::any_of(a.pools.begin(), a.pools.end(), [&](char p) { return b.pools.find(p) != std::string::npos; });
 }
 
 }  // namespace
+
+std::u32string decodeUtf8(const std::string& s) {
+    std::u32string out;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        char32_t cp = extra ? (c & (0x3F >> extra)) : c;
+        size_t j = 1;
+        for (; j <= static_cast<size_t>(extra) && i + j < s.size(); ++j)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+        out.push_back(cp);
+        i += j;
+    }
+    return out;
+}
+
+std::string encodeUtf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t cp : s) {
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
 
 ClassValues classValues(const std::string& pools) {
     ClassValues v;
@@ -199,76 +203,14 @@ std::set<std::string> chapterCodesFromIni(const std::string& iniPath) {
     return codes;
 }
 
-bool keywordSaysFalse(const std::string& statement) {
-    for (const char* word : {"可以", "只要", "不必", "随意", "不需要", "不用", "就行"})
-        if (statement.find(word) != std::string::npos) return true;
-    return false;
-}
-
-double longestOptionScore(const Question& q) {
-    size_t longest = 0;
-    for (const auto& o : q.options) longest = std::max(longest, decode(o).size());
-    int tied = 0;
-    bool answerTied = false;
-    for (int i = 0; i < 4; ++i)
-        if (decode(q.options[i]).size() == longest) {
-            ++tied;
-            if (q.answer.size() == 1 && q.answer[0] == 'A' + i) answerTied = true;
-        }
-    return answerTied ? 1.0 / tied : 0.0;
-}
-
-CueFigures measureCues(const Source& source) {
-    CueFigures f;
-    auto tally = [](std::vector<Figure>& into, const std::string& scope, double hit) {
-        auto it = std::find_if(into.begin(), into.end(), [&](const Figure& x) { return x.scope == scope; });
-        if (it == into.end()) it = into.insert(into.end(), Figure{scope, 0, 0});
-        it->hits += hit;
-        ++it->total;
-    };
-    f.keyword.push_back({"overall", 0, 0});
-    for (const auto& q : source.judge) {
-        const double hit = (keywordSaysFalse(q.text) ? "错" : "对") == q.answer ? 1 : 0;
-        tally(f.keyword, "overall", hit);
-        for (char p : q.pools) tally(f.keyword, std::string("pool ") + p, hit);
-    }
-    f.longest.push_back({"overall", 0, 0});
-    std::vector<Figure> categories;
-    for (const auto& q : source.choice) {
-        const double hit = longestOptionScore(q);
-        tally(f.longest, "overall", hit);
-        for (char p : q.pools) tally(f.longest, std::string("pool ") + p, hit);
-        tally(categories, "category " + q.category, hit);
-    }
-    auto byScope = [](const Figure& a, const Figure& b) { return a.scope < b.scope; };
-    std::sort(f.keyword.begin() + 1, f.keyword.end(), byScope);
-    std::sort(f.longest.begin() + 1, f.longest.end(), byScope);
-    std::sort(categories.begin(), categories.end(), byScope);
-    f.longest.insert(f.longest.end(), categories.begin(), categories.end());
-    return f;
-}
-
-std::vector<std::string> checkCues(const CueFigures& figures, const CueLimits& limits) {
-    std::vector<std::string> out;
-    auto over = [&](const char* rule, const Figure& x, double limit) {
-        if (x.total && x.share() > limit + 1e-9)
-            out.push_back(std::string(rule) + ", " + x.scope + ": " + percent(x.share()) + ", at most " +
-                          percent(limit) + " allowed");
-    };
-    for (const auto& x : figures.keyword) over("true/false keyword rule", x, limits.keyword);
-    for (const auto& x : figures.longest)
-        over("longest choice option", x, x.scope == "overall" ? limits.longestOverall : limits.longestCategory);
-    return out;
-}
-
 std::string normalisedStem(const std::string& text) {
     std::u32string kept;
-    for (char32_t c : decode(text)) {
+    for (char32_t c : decodeUtf8(text)) {
         if (c >= 0xFF01 && c <= 0xFF5E) c -= 0xFEE0;  // full-width forms of ASCII
         if (c == 0x3000) c = ' ';
         if (!isPunctuationOrSpace(c)) kept.push_back(c);
     }
-    std::string s = encode(kept);
+    std::string s = encodeUtf8(kept);
     for (size_t at; (at = s.find("或者")) != std::string::npos;) s.replace(at, std::string("或者").size(), "或");
     return s;
 }
@@ -277,14 +219,12 @@ std::vector<std::string> sameFacts(const Source& source) {
     std::vector<std::string> out;
     for (const auto* table : {&source.judge, &source.choice}) {
         std::vector<std::u32string> stems;
-        for (const auto& q : *table) stems.push_back(decode(normalisedStem(q.text)));
+        for (const auto& q : *table) stems.push_back(decodeUtf8(normalisedStem(q.text)));
         for (size_t i = 0; i < table->size(); ++i)
             for (size_t j = i + 1; j < table->size(); ++j) {
                 const Question &a = (*table)[i], &b = (*table)[j];
                 if (a.picture != b.picture) continue;
-                if (std::none_of(a.pools.begin(), a.pools.end(),
-                                 [&](char p) { return b.pools.find(p) != std::string::npos; }))
-                    continue;
+                if (!sharePool(a, b)) continue;
                 const bool sameAnswer = answerText(a) == answerText(b);
                 const bool same = stems[i] == stems[j] ||
                                   (sameAnswer && numbersOf(stems[i]) == numbersOf(stems[j]) &&
@@ -294,6 +234,62 @@ std::vector<std::string> sameFacts(const Source& source) {
                     out.push_back(where(b) + "states the same fact as " + a.file + ":" + std::to_string(a.line) +
                                   " (id " + a.id + ") in a pool both are in: keep one, or make one ask another fact");
             }
+    }
+    return out;
+}
+
+std::string repeatForm(const std::string& text) {
+    std::u32string kept;
+    for (char32_t c : decodeUtf8(text))
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0x4E00 && c <= 0x9FFF))
+            kept.push_back(c);
+    std::string s = encodeUtf8(kept);
+    for (size_t at; (at = s.find("或者")) != std::string::npos;) s.replace(at, std::string("或者").size(), "或");
+    return s;
+}
+
+std::vector<Repeat> sameAnswers(const Source& source, size_t least) {
+    std::vector<Repeat> out;
+    std::vector<std::string> answers;
+    for (const auto& q : source.choice) answers.push_back(repeatForm(correctOption(q)));
+    for (size_t i = 0; i < answers.size(); ++i) {
+        if (decodeUtf8(answers[i]).size() < least) continue;
+        for (size_t j = i + 1; j < answers.size(); ++j)
+            if (answers[j] == answers[i] && sharePool(source.choice[i], source.choice[j]))
+                out.push_back({&source.choice[i], &source.choice[j], answers[i]});
+    }
+    return out;
+}
+
+std::vector<Repeat> restatedChoices(const Source& source, double stemShare) {
+    // Character pairs as one number each, sorted and distinct.
+    auto pairsOf = [](const std::string& text) {
+        const std::u32string s = decodeUtf8(text);
+        std::vector<std::uint64_t> pairs;
+        for (size_t i = 0; i + 1 < s.size(); ++i) pairs.push_back(std::uint64_t{s[i]} << 32 | s[i + 1]);
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        return pairs;
+    };
+    std::vector<std::string> statements;
+    std::vector<std::vector<std::uint64_t>> statementPairs;
+    for (const auto& j : source.judge) {
+        statements.push_back(repeatForm(j.text));
+        statementPairs.push_back(pairsOf(statements.back()));
+    }
+    std::vector<Repeat> out;
+    for (const auto& c : source.choice) {
+        const std::string answer = repeatForm(correctOption(c));
+        const auto stem = pairsOf(repeatForm(c.text));
+        if (decodeUtf8(answer).size() < 2 || stem.empty()) continue;
+        for (size_t k = 0; k < statements.size(); ++k) {
+            if (!sharePool(c, source.judge[k]) || statements[k].find(answer) == std::string::npos) continue;
+            std::vector<std::uint64_t> shared;
+            std::set_intersection(stem.begin(), stem.end(), statementPairs[k].begin(), statementPairs[k].end(),
+                                  std::back_inserter(shared));
+            if (static_cast<double>(shared.size()) / static_cast<double>(stem.size()) >= stemShare)
+                out.push_back({&c, &source.judge[k], answer});
+        }
     }
     return out;
 }
@@ -346,8 +342,27 @@ std::vector<std::string> check(const Source& source, const Rules& rules) {
         }
     }
     for (auto& f : sameFacts(source)) out.push_back(std::move(f));
-    if (rules.checkCues)
-        for (auto& f : checkCues(measureCues(source))) out.push_back(std::move(f));
+    if (rules.checkRepeats) {
+        auto named = [](const Question& q) { return q.file + ":" + std::to_string(q.line) + " (id " + q.id + ")"; };
+        for (const auto& r : sameAnswers(source))
+            out.push_back(where(*r.second) + "choice question " + r.second->id + " has the same answer, \"" + r.text +
+                          "\", as " + named(*r.first) + " in a pool both are in: make one ask another fact");
+        for (const auto& r : restatedChoices(source))
+            out.push_back(where(*r.second) + "true/false statement " + r.second->id + " restates " + named(*r.first) +
+                          " with its answer \"" + r.text + "\" in a pool both are in: make one ask another fact");
+    }
+    if (rules.checkCues || rules.checkCueFigures) {
+        CueFigures figures = measureCues(source);
+        if (!rules.checkCues) figures.keyword.clear(), figures.longest.clear();
+        if (!rules.checkCueFigures) {
+            figures.wordShares.clear();
+            figures.statementBayes.clear();
+            figures.cautious.clear();
+            figures.numeric.clear();
+            figures.optionBayes.clear();
+        }
+        for (auto& f : checkCues(figures)) out.push_back(std::move(f));
+    }
     if (!rules.checkSizes) return out;
 
     auto count = [&](const std::vector<Question>& t, auto pred) {

@@ -27,47 +27,39 @@ struct Source {
 struct Rules {
     std::set<std::string> chapterCodes;  ///< from VQini.ini
     int pictureCount = 207;
-    bool checkSizes = true;  ///< the pool sizes a full bank must reach
-    bool checkCues = true;   ///< the answer-cue limits a full bank must keep under
+    bool checkSizes = true;       ///< the pool sizes a full bank must reach
+    bool checkCues = true;        ///< the keyword and longest-option limits a full bank must keep under
+    bool checkCueFigures = true;  ///< word shares, cautious option, numeric rank and the two classifiers
+    bool checkRepeats = true;     ///< no answer text twice, no statement restating a choice question
 };
-
-/// How far a learner gets by a rule that knows nothing of the law: `hits` questions of `total`
-/// answered right (a fraction where a tie is broken at random).
-struct Figure {
-    std::string scope;  ///< "overall", "pool S", "category D", ...
-    double hits = 0;
-    int total = 0;
-    double share() const { return total ? hits / total : 0; }
-};
-
-/// The two cue rules, measured overall, per pool and (choice) per category.
-struct CueFigures {
-    std::vector<Figure> keyword;  ///< true/false: a statement with a licence word is false
-    std::vector<Figure> longest;  ///< choice: the longest option is the answer
-};
-
-struct CueLimits {
-    double keyword = 0.55;          ///< overall and in every pool
-    double longestOverall = 0.33;   ///< over the whole choice table
-    double longestCategory = 0.40;  ///< in every category and every pool
-};
-
-/// True when the keyword rule calls the statement false: it holds one of 可以, 只要, 不必, 随意,
-/// 不需要, 不用, 就行.
-bool keywordSaysFalse(const std::string& statement);
-
-/// The expected score of picking the longest option, ties split at random: 1/k when the answer
-/// is one of k options of the greatest length (counted in characters), else 0.
-double longestOptionScore(const Question& q);
-
-CueFigures measureCues(const Source& source);
-
-/// One message per figure past its limit.
-std::vector<std::string> checkCues(const CueFigures& figures, const CueLimits& limits = {});
 
 /// A stem with punctuation, spaces and width differences removed, "或者" read as "或": two
 /// stems that differ only in these state the same thing.
 std::string normalisedStem(const std::string& text);
+
+/// Code points of UTF-8 text and back (a broken sequence is read as far as it goes).
+std::u32string decodeUtf8(const std::string& s);
+std::string encodeUtf8(const std::u32string& s);
+
+/// Two questions in a pool together that give one fact away twice; `text` is the answer they share.
+struct Repeat {
+    const Question* first = nullptr;
+    const Question* second = nullptr;
+    std::string text;
+};
+
+/// Text as the repeat checks compare it: only ASCII letters and digits and CJK characters are
+/// kept, and "或者" is read as "或".
+std::string repeatForm(const std::string& text);
+
+/// Choice questions sharing a pool whose correct options read the same in repeatForm, at least
+/// `least` characters long (shorter answers such as "3分" are common to many facts).
+std::vector<Repeat> sameAnswers(const Source& source, size_t least = 8);
+
+/// A true/false statement (second) and a choice question (first) sharing a pool, where the
+/// statement holds the choice's answer (at least 2 characters) and at least `stemShare` of the
+/// distinct character pairs of the choice's stem, all in repeatForm: the statement tells the answer.
+std::vector<Repeat> restatedChoices(const Source& source, double stemShare = 0.7);
 
 /// Pairs of questions of one table that share a pool and state the same fact: the same picture
 /// with the same normalised stem, or a stem at most two characters apart (numbers equal) with
