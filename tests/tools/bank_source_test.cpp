@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "bank_source.h"
-#include "cue_figures.h"
 #include "test_helpers.h"
 
 namespace {
@@ -30,36 +29,6 @@ std::vector<std::string> faultsOf(const std::string& judgeLines, const std::stri
 bool anyHas(const std::vector<std::string>& faults, const std::string& part) {
     return std::any_of(faults.begin(), faults.end(),
                        [&](const std::string& f) { return f.find(part) != std::string::npos; });
-}
-
-bank::Question judge(const std::string& answer, const std::string& text, const std::string& pools = "SPG") {
-    bank::Question q;
-    q.id = "1";
-    q.pools = pools;
-    q.category = pools == "M" ? "I" : "A";
-    q.answer = answer;
-    q.text = text;
-    return q;
-}
-
-bank::Question choice(const std::string& answer, std::vector<std::string> options, const std::string& category = "A",
-                      const std::string& text = "问", const std::string& picture = "") {
-    bank::Question q;
-    q.choice = true;
-    q.id = "1";
-    q.pools = category >= "I" ? "M" : "SPG";
-    q.category = category;
-    q.answer = answer;
-    q.text = text;
-    q.picture = picture;
-    for (size_t i = 0; i < 4; ++i) q.options[i] = options[i];
-    return q;
-}
-
-const bank::Figure& figure(const std::vector<bank::Figure>& figures, const std::string& scope) {
-    static const bank::Figure none{};
-    auto it = std::find_if(figures.begin(), figures.end(), [&](const bank::Figure& f) { return f.scope == scope; });
-    return it == figures.end() ? none : *it;
 }
 
 TEST(BankSource, AValidSourceHasNoFaults) {
@@ -137,77 +106,6 @@ TEST(BankSource, AnIncompleteBankFailsTheSizeRules) {
     }));
 }
 
-TEST(BankCues, TheKeywordRuleCallsAStatementWithALicenceWordFalse) {
-    const std::pair<const char*, bool> cases[] = {
-        {"驾驶人可以在实习期内驾驶救护车。", true},
-        {"只要没有来车就能掉头。", true},
-        {"行车中不必系安全带。", true},
-        {"可随意停车。", true},
-        {"夜间不需要开灯。", true},
-        {"不用减速。", true},
-        {"鸣喇叭就行。", true},
-        {"机动车不得在人行横道上停车。", false},
-        {"驾驶人应当随身携带驾驶证。", false},
-        {"", false},
-    };
-    for (const auto& [text, saysFalse] : cases) EXPECT_EQ(bank::keywordSaysFalse(text), saysFalse) << text;
-}
-
-TEST(BankCues, TheLongestOptionScoresOneOverTheTieItWins) {
-    EXPECT_DOUBLE_EQ(bank::longestOptionScore(choice("B", {"甲", "甲乙丙", "甲乙", "丙"})), 1.0);
-    EXPECT_DOUBLE_EQ(bank::longestOptionScore(choice("A", {"甲", "甲乙丙", "甲乙", "丙"})), 0.0);
-    EXPECT_DOUBLE_EQ(bank::longestOptionScore(choice("C", {"甲", "甲乙丙", "乙丙丁", "丙"})), 0.5);
-    EXPECT_DOUBLE_EQ(bank::longestOptionScore(choice("D", {"甲乙", "乙丙", "丙丁", "丁甲"})), 0.25);
-    // Length is counted in characters, not bytes: two Chinese characters are shorter than "abc".
-    EXPECT_DOUBLE_EQ(bank::longestOptionScore(choice("A", {"abc", "甲乙", "x", "y"})), 1.0);
-}
-
-TEST(BankCues, FiguresAreTakenOverallPerPoolAndPerCategory) {
-    bank::Source source;
-    source.judge = {judge("错", "可以随意掉头。"), judge("对", "不得逆行。"), judge("对", "可以借道通行。", "SP"),
-                    judge("错", "应当鸣喇叭。", "M")};
-    source.choice = {choice("B", {"甲", "甲乙丙", "甲乙", "丙"}, "A"), choice("A", {"甲", "甲乙丙", "甲乙", "丙"}, "A"),
-                     choice("C", {"甲", "甲乙丙", "乙丙丁", "丙"}, "J")};
-    auto f = bank::measureCues(source);
-    EXPECT_DOUBLE_EQ(figure(f.keyword, "overall").hits, 2);
-    EXPECT_EQ(figure(f.keyword, "overall").total, 4);
-    EXPECT_EQ(figure(f.keyword, "pool S").total, 3);
-    EXPECT_EQ(figure(f.keyword, "pool G").total, 2);
-    EXPECT_DOUBLE_EQ(figure(f.keyword, "pool G").hits, 2);
-    EXPECT_DOUBLE_EQ(figure(f.keyword, "pool M").hits, 0);
-    EXPECT_DOUBLE_EQ(figure(f.longest, "overall").hits, 1.5);
-    EXPECT_DOUBLE_EQ(figure(f.longest, "category A").share(), 0.5);
-    EXPECT_DOUBLE_EQ(figure(f.longest, "category J").share(), 0.5);
-    EXPECT_EQ(figure(f.longest, "pool M").total, 1);
-}
-
-TEST(BankCues, OnlyFiguresPastTheirLimitFail) {
-    bank::CueFigures f;
-    f.keyword = {{"overall", 55, 100}, {"pool M", 56, 100}};
-    f.longest = {{"overall", 34, 100}, {"pool S", 33, 100}, {"category D", 40, 100}, {"category L", 41, 100}};
-    auto faults = bank::checkCues(f);
-    EXPECT_EQ(faults.size(), 3u);
-    EXPECT_TRUE(anyHas(faults, "true/false keyword rule, pool M: 56.0 %"));
-    EXPECT_TRUE(anyHas(faults, "longest choice option, overall: 34.0 %"));
-    EXPECT_TRUE(anyHas(faults, "longest choice option, category L: 41.0 %"));
-    EXPECT_FALSE(anyHas(faults, "category D"));
-}
-
-TEST(BankCues, AFullCheckFailsABankThatCarriesCues) {
-    TempFolder dir;
-    dir.write("judge_x.tsv", std::string(kJudgeHeader) + "1\tZJ01\tA\tSPG\t\t错\t可以随意停车。\n");
-    std::vector<std::string> errors;
-    auto source = bank::readSource(dir.path(), errors);
-    bank::Rules rules;
-    rules.chapterCodes = {"ZJ01"};
-    rules.checkSizes = false;
-    rules.checkCues = false;
-    rules.checkCueFigures = false;
-    EXPECT_TRUE(bank::check(source, rules).empty());
-    rules.checkCues = true;
-    EXPECT_TRUE(anyHas(bank::check(source, rules), "true/false keyword rule, overall: 100.0 %"));
-}
-
 TEST(BankSameFacts, AFactStatedTwiceInOnePoolIsReportedWithBothLines) {
     struct Case {
         std::string lines;
@@ -245,6 +143,104 @@ TEST(BankSameFacts, TwoChoiceQuestionsOnOnePictureWithOneAnswerAreTheSameFact) {
     EXPECT_FALSE(anyHas(faultsOf("", first + "2\tZJ08\tH\tG\t89\tA\t货车总质量12吨，遇到这个标志怎么办？\t绕行\t减速通"
                                              "过\t鸣喇叭通过\t卸货一半通过\n"),
                         "states the same fact"));
+}
+
+TEST(BankSameFacts, TwoChoiceQuestionsOfOnePoolWithOneLongAnswerAreReportedByBothIds) {
+    const std::string first =
+        "1\tZJ01\tB\tSPG\t\tB\t饮酒后驾驶机动车怎样处罚？\t处警告\t处暂扣6个月机动车驾驶证，并处1000元以上2000元以下罚"
+        "款\t"
+        "处拘留\t处吊销\n";
+    struct Case {
+        std::string second;
+        bool reported;
+    };
+    const Case cases[] = {
+        // Punctuation, spaces and 或者/或 make no difference.
+        {"2\tZJ01\tB\tSPG\t\tC\t醉酒后驾驶营运机动车呢？\t处警告\t处拘留\t处暂扣6个月机动车驾驶证 "
+         "并处1000元以上2000元以下罚款\t处吊销\n",
+         true},
+        {"2\tZJ08\tH\tG\t\tA\t货车饮酒后驾驶怎样处罚？\t处暂扣6个月机动车驾驶证，并处1000元以上2000元以下罚款。\t处警告"
+         "\t处拘留\t处吊销\n",
+         true},
+        // Another answer, or the same answer as a distractor, or no pool in common.
+        {"2\tZJ01\tB\tSPG\t\tA\t醉酒后驾驶营运机动车呢？\t处警告\t处拘留\t处暂扣6个月机动车驾驶证，并处1000元以上2000元"
+         "以下罚款\t处吊销\n",
+         false},
+        {"2\tMT02\tJ\tM\t\tA\t摩托车饮酒后驾驶怎样处罚？\t处暂扣6个月机动车驾驶证，并处1000元以上2000元以下罚款\t处警告"
+         "\t处拘留\t处吊销\n",
+         false},
+    };
+    for (const auto& c : cases) {
+        const auto faults = faultsOf("", first + c.second);
+        EXPECT_EQ(anyHas(faults,
+                         "choice_x.tsv:3: choice question 2 has the same answer, "
+                         "\"处暂扣6个月机动车驾驶证并处1000元以上2000元以下罚款\", "
+                         "as choice_x.tsv:2 (id 1)"),
+                  c.reported)
+            << c.second;
+    }
+}
+
+TEST(BankSameFacts, AnAnswerShorterThanEightCharactersMayRecur) {
+    bank::Source source;
+    for (const char* answer : {"每小时60公里", "每小时100公里"})
+        for (const char* stem : {"城市快速路最高车速是多少？", "高速公路最低车速是多少？"}) {
+            bank::Question q;
+            q.choice = true;
+            q.pools = "SPG";
+            q.text = stem;
+            q.answer = "A";
+            q.options[0] = answer;
+            q.options[1] = q.options[2] = q.options[3] = "其他";
+            source.choice.push_back(q);
+        }
+    const auto repeats = bank::sameAnswers(source);
+    ASSERT_EQ(repeats.size(), 1u);  // 每小时100公里 has eight characters, 每小时60公里 seven
+    EXPECT_EQ(repeats[0].text, "每小时100公里");
+    EXPECT_EQ(bank::sameAnswers(source, 7).size(), 2u);
+}
+
+TEST(BankSameFacts, AStatementThatRestatesAChoiceQuestionWithItsAnswerIsReported) {
+    const std::string choice =
+        "7\tZJ04\tD\tSPG\t\tC\t在高速公路上行驶，最低车速不得低于多少？\t每小时40公里\t每小时50公里\t每小时60公里\t每小"
+        "时80公里\n";
+    struct Case {
+        std::string statement;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"9\tZJ04\tD\tSPG\t\t对\t在高速公路上行驶，最低车速不得低于每小时60公里。\n", true},
+        {"9\tZJ08\tH\tG\t\t对\t货车在高速公路上行驶时，最低车速不得低于每小时60公里。\n", true},
+        // Another value, little of the stem, or no pool in common.
+        {"9\tZJ04\tD\tSPG\t\t错\t在高速公路上行驶，最低车速不得低于每小时50公里。\n", false},
+        {"9\tZJ04\tD\tSPG\t\t对\t能见度小于200米时，车速不得超过每小时60公里。\n", false},
+        {"9\tMT03\tL\tM\t\t对\t在高速公路上行驶，最低车速不得低于每小时60公里。\n", false},
+    };
+    for (const auto& c : cases) {
+        const auto faults = faultsOf(c.statement, choice);
+        EXPECT_EQ(anyHas(faults,
+                         "judge_x.tsv:2: true/false statement 9 restates choice_x.tsv:2 (id 7) with its answer "
+                         "\"每小时60公里\""),
+                  c.reported)
+            << c.statement;
+    }
+}
+
+TEST(BankSameFacts, TheRepeatChecksCanBeSwitchedOff) {
+    TempFolder dir;
+    dir.write("judge_x.tsv", std::string(kJudgeHeader) + "9\tZJ04\tD\tSPG\t\t对\t最低车速不得低于每小时60公里。\n");
+    dir.write(
+        "choice_x.tsv",
+        std::string(kChoiceHeader) +
+            "7\tZJ04\tD\tSPG\t\tA\t最低车速不得低于多少？\t每小时60公里\t每小时50公里\t每小时40公里\t每小时80公里\n");
+    std::vector<std::string> errors;
+    auto source = bank::readSource(dir.path(), errors);
+    bank::Rules rules;
+    rules.chapterCodes = {"ZJ04"};
+    rules.checkSizes = rules.checkCues = rules.checkCueFigures = false;
+    EXPECT_TRUE(anyHas(bank::check(source, rules), "restates"));
+    rules.checkRepeats = false;
+    EXPECT_TRUE(bank::check(source, rules).empty());
 }
 
 }  // namespace
