@@ -353,7 +353,10 @@ std::vector<std::string> check(const Source& source, const Rules& rules) {
     }
     if (rules.checkCues || rules.checkCueFigures) {
         CueFigures figures = measureCues(source);
-        if (!rules.checkCues) figures.keyword.clear(), figures.longest.clear();
+        if (!rules.checkCues) {
+            figures.keyword.clear();
+            figures.longest.clear();
+        }
         if (!rules.checkCueFigures) {
             figures.wordShares.clear();
             figures.statementBayes.clear();

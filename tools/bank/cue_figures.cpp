@@ -102,11 +102,17 @@ struct ArraySeed {
         std::uint32_t i = 1;
         for (int k = 624; k; --k) {
             mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1664525u)) + key;
-            if (++i >= 624) mt[0] = mt[623], i = 1;
+            if (++i >= 624) {
+                mt[0] = mt[623];
+                i = 1;
+            }
         }
         for (int k = 623; k; --k) {
             mt[i] = (mt[i] ^ ((mt[i - 1] ^ (mt[i - 1] >> 30)) * 1566083941u)) - i;
-            if (++i >= 624) mt[0] = mt[623], i = 1;
+            if (++i >= 624) {
+                mt[0] = mt[623];
+                i = 1;
+            }
         }
         mt[0] = 0x80000000u;
         std::copy(mt.begin(), mt.begin() + (last - first), first);
@@ -367,7 +373,10 @@ CueFigures measureCues(const Source& source, const CueLimits& limits) {
         f.cautious.push_back(scored(scope, cautiousOptionScore));
         NumericRanks ranks{scope.name, 0, {}};
         for (const auto* q : scope.items)
-            if (const int r = numericAnswerRank(*q); r >= 0) ++ranks.questions, ++ranks.answers[r];
+            if (const int r = numericAnswerRank(*q); r >= 0) {
+                ++ranks.questions;
+                ++ranks.answers[r];
+            }
         if (ranks.questions > 0 && (scope.name == "overall" || ranks.questions >= limits.numericLeast))
             f.numeric.push_back(ranks);
         std::vector<std::array<Words, 4>> options;
