@@ -190,6 +190,9 @@ TEST(BankCues, AWordMostlyInTrueStatementsIsNamedWithItsShare) {
     const auto faults = bank::checkCues(f);
     EXPECT_TRUE(anyHas(faults, "true/false word share, overall: \"应当\" in 20 statements, 100.0 % true"));
     EXPECT_TRUE(anyHas(faults, "true/false word share, pool S: \"可以\" in 20 statements, 0.0 % true"));
+    bank::Rules rules;  // the full check weighs the figures unless told not to
+    rules.checkSizes = false;
+    EXPECT_TRUE(anyHas(bank::check(source, rules), "true/false word share, overall: \"应当\""));
     // A word is weighed only once it is in enough statements.
     bank::CueLimits rarer;
     rarer.wordLeast = 21;
