@@ -39,8 +39,7 @@ bool IsOneName(std::string_view name);
 bool ResolvesInside(const std::string& folder, std::string_view name);
 
 /// The folder a file of the distribution folder is copied into, by the destination rule.
-std::string DestinationFolder(std::string_view name, const std::string& programFolder,
-                              const std::string& systemFolder);
+std::string DestinationFolder(std::string_view name, const std::string& programFolder, const std::string& systemFolder);
 
 /// The first entry of the distribution folder's listing that the copy must not touch, or
 /// nothing when every entry is safe. Apart from the listing's own "." and ".." in front, an

@@ -31,7 +31,8 @@ constexpr int32_t kMostRows = 32767;  // row counts are 16-bit
 // ';', which would end the file's part of the connection string and start another setting.
 void checkRecordTable(const std::string& name) {
     const bool refusedCharacter = std::any_of(name.begin(), name.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || std::string_view("/\\:*?\"<>|;").find(c) != std::string_view::npos;
+        return static_cast<unsigned char>(c) < 0x20 ||
+               std::string_view("/\\:*?\"<>|;").find(c) != std::string_view::npos;
     });
     if (name.empty() || refusedCharacter || name.find("..") != std::string::npos) rt::raise(rt::kInvalidCall);
 }

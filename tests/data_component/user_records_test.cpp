@@ -489,5 +489,4 @@ TEST_F(UserRecordsTest, SavesFromSeveralProgramsAtOnceAllGoThroughAndAddUp) {
     EXPECT_EQ(ids, (std::set<std::string>{"1", "2", "3", "4", "5"}));
 }
 
-
 }  // namespace

@@ -314,7 +314,7 @@ TEST_F(DiscInstall, ADiscEntryThatWouldLeadOutOfItsFolderStopsBeforeAnythingIsCo
     struct Case {
         const char* what;
         std::function<void()> make;
-        std::string refused;                 // the entry named in the status line
+        std::string refused;                  // the entry named in the status line
         std::vector<std::string> neverThere;  // paths the copy would have reached
     };
     const std::string outside = root.path() + "/outside";
@@ -369,6 +369,5 @@ TEST_F(DiscInstall, ADiscEntryThatWouldLeadOutOfItsFolderStopsBeforeAnythingIsCo
     EXPECT_FALSE(programStarted(300));
     EXPECT_FALSE(fs::exists(root.file("notes.txt")));
 }
-
 
 }  // namespace

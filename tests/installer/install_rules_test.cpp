@@ -61,9 +61,12 @@ TEST(OneName, ANameFromAListingHoldsNoPathSteps) {
         const char* name;
         bool one;
     } cases[] = {
-        {"readme.txt", true}, {"说明 2010.txt", true}, {"..a", true},    {"a..", true},
-        {"", false},          {".", false},           {"..", false},    {"..\\escape1.txt", false},
-        {"a\\b", false},      {"a/b", false},         {"\\", false},    {"evil\\..\\..\\pwned.txt", false},
+        {"readme.txt", true}, {"说明 2010.txt", true},
+        {"..a", true},        {"a..", true},
+        {"", false},          {".", false},
+        {"..", false},        {"..\\escape1.txt", false},
+        {"a\\b", false},      {"a/b", false},
+        {"\\", false},        {"evil\\..\\..\\pwned.txt", false},
     };
     for (const auto& c : cases) EXPECT_EQ(installer::IsOneName(c.name), c.one) << c.name;
 }
@@ -80,8 +83,14 @@ TEST(ResolvesInside, AJoinedPathStaysInItsFolderOnlyWhenItResolvesThere) {
         const char* name;
         bool inside;
     } cases[] = {
-        {"new.txt", true},  {"sub", true},          {"near", true},   {"away", false},
-        {"..", false},      {".", false},           {"", false},      {"..\\outside.txt", false},
+        {"new.txt", true},
+        {"sub", true},
+        {"near", true},
+        {"away", false},
+        {"..", false},
+        {".", false},
+        {"", false},
+        {"..\\outside.txt", false},
         {"sub\\..\\..\\x", false},
     };
     for (const auto& c : cases) EXPECT_EQ(installer::ResolvesInside(dest, c.name), c.inside) << c.name;
@@ -100,6 +109,5 @@ TEST(FirstUnsafeEntry, TheListingsOwnDotEntriesPassAndTheFirstUnsafeNameIsGiven)
     EXPECT_EQ(installer::FirstUnsafeEntry(disc, entries, pf, sys32), "..");
     EXPECT_EQ(installer::FirstUnsafeEntry(disc, {{"..", true}, {".", true}}, pf, sys32), "..");
 }
-
 
 }  // namespace

@@ -621,7 +621,8 @@ protected:
             ADD_FAILURE() << what << ": no error";
         } catch (const rt::Error& e) {
             EXPECT_EQ(e.number(), store::kErrFileLocked) << what << ": " << e.text();
-            EXPECT_NE(e.text().find("文件已被其他用户锁定 '" + dir.file("Vepan.Mdb") + "'"), std::string::npos) << e.text();
+            EXPECT_NE(e.text().find("文件已被其他用户锁定 '" + dir.file("Vepan.Mdb") + "'"), std::string::npos)
+                << e.text();
             EXPECT_EQ(e.text().find("无法识别的数据库格式"), std::string::npos) << e.text();
         }
         EXPECT_EQ(waited(), store::kLockWaitMilliseconds) << what;
@@ -634,7 +635,12 @@ TEST_F(LockedFileTest, EveryStepThatMeetsALockWaitsItsTimeThenFailsAsLockedNotDa
     store::Connection reader;
     reader.open(cs("Vepan.Mdb"));
     holder.execute({"BEGIN EXCLUSIVE", {}});
-    expectLocked([&] { store::Connection other; other.open(cs("Vepan.Mdb")); }, "open");
+    expectLocked(
+        [&] {
+            store::Connection other;
+            other.open(cs("Vepan.Mdb"));
+        },
+        "open");
     expectLocked(
         [&] {
             store::Recordset rs;
@@ -665,6 +671,5 @@ TEST_F(LockedFileTest, ALockReleasedDuringTheWaitLetsTheStepGoThrough) {
     rs.open({"SELECT `VQ_TM` FROM `Vepan` WHERE `ID_P` = '1'", {}}, writer);
     EXPECT_EQ(rs.field(0).toText(), "戊");
 }
-
 
 }  // namespace

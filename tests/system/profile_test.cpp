@@ -223,7 +223,6 @@ TEST(Profile, AValueInQuotesReadsWithoutThem) {
         EXPECT_EQ(sys::readProfileString("s", c.key, dir.file("a.ini")), c.value) << c.key;
 }
 
-
 // Runs `read` in a child process and gives its exit status, or -1 when it had not finished
 // within the time: a reader that blocks or reads without end fails the test instead of hanging
 // the suite.

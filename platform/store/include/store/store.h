@@ -34,7 +34,7 @@ enum : int32_t {
     kErrNoCurrentRecord = 3021,
     kErrFileNotFound = 3024,         ///< no such file: "找不到文件 '…'。"
     kErrUnrecognizedFormat = 3343,   ///< not a bank file, or a damaged one: "无法识别的数据库格式 '…'。"
-    kErrFileLocked = 3260,           ///< another program holds the file locked: "文件已被其他用户锁定 '…'。…"
+    kErrFileLocked = 3260,           ///< held locked by another: "文件已被其他用户锁定 '…'。"
     kErrBadPassword = -2147217843,   ///< the file is sound but the password does not open it
     kErrNoSuchTable = -2147217865,   ///< a query names a table the file does not have
     kErrNoSuchColumn = -2147217904,  ///< a query names a column the table does not have
