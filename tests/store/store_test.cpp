@@ -6,9 +6,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "bank_writer.h"
 #include "runtime/error.h"
@@ -584,6 +587,80 @@ TEST_F(KeptHandleTest, AFileChangedWhereItsTimesTellNothingIsOpenedAfresh) {
         EXPECT_EQ(out.error, 0) << c.change;
         EXPECT_EQ(out.text, c.text) << c.change;
         EXPECT_EQ(out.kept, c.kept) << c.change;
+    }
+}
+
+// The same on a real file system that keeps whole seconds (ext4 with 128-byte inodes, as a
+// small stick is formatted), where the test may make and mount one.
+class WholeSecondFileSystem {
+public:
+    WholeSecondFileSystem() : image_(root_.file("fs.img")), folder_(root_.file("mnt")) {
+        std::filesystem::create_directory(folder_);
+        const std::string make =
+            "truncate -s 8M '" + image_ + "' && mkfs.ext4 -q -I 128 '" + image_ + "' >/dev/null 2>&1";
+        const std::string mount = "mount -o loop '" + image_ + "' '" + folder_ + "' >/dev/null 2>&1";
+        mounted_ = std::system(make.c_str()) == 0 && std::system(mount.c_str()) == 0;
+        if (!mounted_) return;
+        // Whole seconds indeed: a file written now has no part of a second in its times.
+        root_.write("mnt/probe", "x");
+        struct stat st {};
+        wholeSeconds_ =
+            ::stat((folder_ + "/probe").c_str(), &st) == 0 && st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+    }
+    ~WholeSecondFileSystem() {
+        if (mounted_) std::system(("umount '" + folder_ + "' >/dev/null 2>&1").c_str());
+    }
+    WholeSecondFileSystem(const WholeSecondFileSystem&) = delete;
+    WholeSecondFileSystem& operator=(const WholeSecondFileSystem&) = delete;
+    bool usable() const { return mounted_ && wholeSeconds_; }
+    std::string file(const std::string& name) const { return folder_ + "/" + name; }
+
+private:
+    TempFolder root_;
+    std::string image_, folder_;
+    bool mounted_ = false, wholeSeconds_ = false;
+};
+
+TEST(KeptHandleOnWholeSeconds, ABankOverwrittenInPlaceWithinTheSecondIsOpenedAfresh) {
+    WholeSecondFileSystem disk;
+    if (!disk.usable())
+        GTEST_SKIP() << "cannot make and mount a whole-second file system here (needs mkfs.ext4, a loop device and "
+                        "the right to mount); the rule is tested through the file-status seam above";
+    for (const std::string& password : {kPassword, std::string()}) {
+        SCOPED_TRACE(password.empty() ? "plain bank" : "encrypted bank");
+        const std::string bank = disk.file("Vepan.Mdb"), other = disk.file("other.Mdb");
+        std::filesystem::remove(bank);
+        std::filesystem::remove(other);
+        bank::writeTableFile(bank, password, "Vepan", {{"1", "甲", Variant::null(), "对"}});
+        bank::writeTableFile(other, password, "Vepan", {{"1", "丁", Variant::null(), "错"}});
+        ASSERT_EQ(std::filesystem::file_size(bank), std::filesystem::file_size(other));
+        testing_helpers::dateBack(bank);
+        {
+            store::Connection conn;
+            conn.open(store::connectionString(bank, password));
+            conn.execute({"CREATE TEMP TABLE kept_mark (x)", {}});
+            conn.close();
+        }
+        // Another bank of the same size written over it in place, its time put back.
+        struct stat before {};
+        ASSERT_EQ(::stat(bank.c_str(), &before), 0);
+        std::ifstream in(other, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(bank, std::ios::binary | std::ios::in | std::ios::out)
+            .write(bytes.data(), static_cast<long>(bytes.size()));
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, bank.c_str(), times, 0), 0);
+
+        store::Connection conn;
+        conn.open(store::connectionString(bank, password));
+        store::Recordset rs;
+        rs.open({"SELECT count(*) FROM sqlite_temp_master WHERE name = 'kept_mark'", {}}, conn);
+        EXPECT_EQ(rs.field(0).toInt32(), 0) << "the old handle was taken";
+        rs.close();
+        rs.open({"SELECT * FROM `Vepan` WHERE `ID_P` = ?", {Variant("1")}}, conn);
+        EXPECT_EQ(rs.field(2).toText(), "丁");
+        rs.close();
+        conn.close();
     }
 }
 
