@@ -179,7 +179,12 @@ int16_t Form1::CountSourceEntries(std::string folder) {
 void Form1::CopySourceFolder(std::string folder) {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
     int16_t step = 0;
-    for (const sys::FolderEntry& entry : sys::listFolder(folder)) {
+    const std::vector<sys::FolderEntry> entries = sys::listFolder(folder);
+    // A disc entry that would lead a copy out of its folders stops the installation before
+    // anything is copied.
+    if (const auto unsafe = FirstUnsafeEntry(folder, entries, TargetDir, sys::envVar("SystemRoot") + "\\System32\\"))
+        StopWithFailure(*unsafe);
+    for (const sys::FolderEntry& entry : entries) {
         std::vector<std::string> command;
         if (entry.folder) {
             Label2->setCaption("正在创建文件夹>>" + sys::envVar("programfiles") + "\\VQtrel\\" + entry.name);

@@ -1,6 +1,7 @@
 #include "install_rules.h"
 
 #include <array>
+#include <filesystem>
 #include <limits>
 
 #include "runtime/error.h"
@@ -38,6 +39,42 @@ double BarWidth(double trackWidth, int16_t total, int16_t count) {
 std::optional<std::string> ChooseCommandList(const std::string& programFolder, const std::string& distributionFolder) {
     for (const std::string& folder : {programFolder, distributionFolder})
         if (sys::fileExists(folder + "CMD.txt")) return folder + "CMD.txt";
+    return std::nullopt;
+}
+
+bool IsOneName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string_view::npos;
+}
+
+bool ResolvesInside(const std::string& folder, std::string_view name) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::path(sys::localPath(folder)), ec);
+    if (ec) return false;
+    const fs::path target = fs::weakly_canonical(fs::path(sys::localPath(folder)) / fs::path(sys::localPath(name)), ec);
+    if (ec) return false;
+    // Inside: reached from the folder by going down, never up, and not the folder itself.
+    const fs::path way = target.lexically_relative(base);
+    return !way.empty() && *way.begin() != ".." && way != ".";
+}
+
+std::string DestinationFolder(std::string_view name, const std::string& programFolder,
+                              const std::string& systemFolder) {
+    return GoesToSystemFolder(name) ? systemFolder : programFolder;
+}
+
+std::optional<std::string> FirstUnsafeEntry(const std::string& distributionFolder,
+                                            const std::vector<sys::FolderEntry>& entries,
+                                            const std::string& programFolder, const std::string& systemFolder) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const sys::FolderEntry& entry = entries[i];
+        // The listing begins with the folder itself and its parent; those two are no names.
+        if ((i == 0 && entry.name == ".") || (i == 1 && entry.name == "..")) continue;
+        if (!IsOneName(entry.name) || !ResolvesInside(distributionFolder, entry.name)) return entry.name;
+        const std::string destination =
+            entry.folder ? programFolder : DestinationFolder(entry.name, programFolder, systemFolder);
+        if (!ResolvesInside(destination, entry.name)) return entry.name;
+    }
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "mdbdll.h"
 #include "runtime/error.h"
@@ -25,11 +26,15 @@ constexpr const char* kNothingToDeleteText = "没有找到要删除对象";
 constexpr const char* kNoScoreText = "0|";
 constexpr int32_t kMostRows = 32767;  // row counts are 16-bit
 
-// The name is also a file name beside the bank, so it must not reach into another folder.
+// The name is also a file name beside the bank, so it must be one plain file name: nothing
+// that reaches into another folder, no character the platform refuses in a file name, and no
+// ';', which would end the file's part of the connection string and start another setting.
 void checkRecordTable(const std::string& name) {
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos ||
-        name.find('\0') != std::string::npos)
-        rt::raise(rt::kInvalidCall);
+    const bool refusedCharacter = std::any_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 ||
+               std::string_view("/\\:*?\"<>|;").find(c) != std::string_view::npos;
+    });
+    if (name.empty() || refusedCharacter || name.find("..") != std::string::npos) rt::raise(rt::kInvalidCall);
 }
 
 bool holdsValue(const Variant& v) {
@@ -185,6 +190,9 @@ std::string MDbDll::Connbel(ObjectRef /*folv*/, const std::string& pathinput, in
     SetConn(open, pathinput);
     closeRsIfOpen();
     requireColumns(pathinput, {kIdColumn});
+    // The write lock is taken before the record is looked for: a delete that meets another
+    // save waits its turn instead of failing half-way.
+    store::Transaction remove(conn());
     rs().open(store::tableRows(pathinput, store::quoteIdentifier(kIdColumn) + " = ?", {Variant(std::to_string(index))}),
               conn(), store::kOpenDynamic, store::kLockPessimistic, store::kUnspecified);
     if (rs().recordCount() > 0) {
@@ -194,6 +202,7 @@ std::string MDbDll::Connbel(ObjectRef /*folv*/, const std::string& pathinput, in
     } else {
         result = kNothingToDeleteText;
     }
+    remove.commit();
     SetConn(close, pathinput);
     return result;
 }

@@ -1,11 +1,14 @@
 // The learners' exam records: saving, reading one field, listing into a caller's list and
 // deleting, over an encrypted record table laid out by position.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 
 #include "forms/list_view_data.h"
 #include "mdbdll.h"
@@ -324,6 +327,30 @@ TEST_F(UserRecordsTest, ATableNameThatIsNotAPlainFileNameFailsBeforeAnyFileIsOpe
     EXPECT_TRUE(stored("sub/users").empty());
 }
 
+TEST_F(UserRecordsTest, ATableNameHoldingASemicolonOrACharacterNoFileNameHoldsIsRefused) {
+    // ';' would end the file's part of the connection string: "x;Data Source=users" would name
+    // users.Mdb of the working folder. Work in the bank folder, so that it would be found there.
+    const auto before = std::filesystem::current_path();
+    std::filesystem::current_path(bank.path());
+    for (const char* table : {"x;Data Source=users", "users;", "a:b", "a*", "a?", "a\"<b", "a>b", "a|b", "a\tb"}) {
+        qbankdb::MDbDll fresh;
+        expectError(
+            rt::kInvalidCall, [&] { fresh.Einput(table, "张三", "a", "VQname", 1, 0, 0); }, table);
+        expectError(
+            rt::kInvalidCall, [&] { fresh.GEtinput(list, table, "张三", "VQname", 3, 0, ole::kFalse); }, table);
+        expectError(
+            rt::kInvalidCall, [&] { fresh.Connbel(list, table, 1); }, table);
+        EXPECT_FALSE(fresh.holdsConnection()) << table;
+    }
+    std::filesystem::current_path(before);
+    EXPECT_TRUE(stored().empty()) << "nothing was saved into users.Mdb";
+    EXPECT_EQ(list->itemCount(), 0u);
+    // Names that are plain file names still work.
+    bank.writeRecordTable("成绩 2010-一班");
+    db.Einput("成绩 2010-一班", "张三", "a", "VQname", 1, 0, 0);
+    EXPECT_EQ(stored("成绩 2010-一班").size(), 1u);
+}
+
 TEST_F(UserRecordsTest, ANameColumnThatTheTableDoesNotHaveIsAnErrorAndNeverANewRecord) {
     save("张三", "a", 1);
     for (const char* column : {"VQnmae", "", "VQname\" OR \"1\"=\"1", "VQname]", "'VQname'", "VQ_NO\"--"}) {
@@ -411,6 +438,55 @@ TEST_F(UserRecordsTest, LateBoundCallsTakeNothingForTheListTheyDoNotRead) {
         db.call("GEtinput",
                 {none, "users", "张三", "VQname", Variant(int16_t{0}), Variant(int16_t{0}), Variant(false)});
     });
+}
+
+// Several programs saving into one record file at once: each save waits while another holds
+// the file, then goes through. Four programs save 150 times each, every other save under a name
+// they share and the others under their own.
+TEST_F(UserRecordsTest, SavesFromSeveralProgramsAtOnceAllGoThroughAndAddUp) {
+    constexpr int kPrograms = 4, kSaves = 150;
+    const std::string saver = binFile("record_saver");
+    std::vector<pid_t> children;
+    for (int p = 0; p < kPrograms; ++p) {
+        std::vector<std::string> args{saver, "users"};
+        for (int i = 0; i < kSaves; ++i) args.push_back(i % 2 == 0 ? "共享" : "学员" + std::to_string(p));
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        ASSERT_EQ(::posix_spawn(&pid, saver.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "saves that failed in one program";
+    }
+    std::vector<std::string> rows = stored();
+    ASSERT_EQ(rows.size(), 1u + kPrograms);
+    std::set<std::string> ids;
+    int total = 0;
+    for (const std::string& row : rows) {
+        // id|text|name|time|first|second|third
+        std::vector<std::string> f;
+        for (size_t start = 0;;) {
+            size_t bar = row.find('|', start);
+            f.push_back(row.substr(start, bar - start));
+            if (bar == std::string::npos) break;
+            start = bar + 1;
+        }
+        ASSERT_EQ(f.size(), 7u) << row;
+        ids.insert(f[0]);
+        const int saves = f[2] == "共享" ? kPrograms * kSaves / 2 : kSaves / 2;
+        EXPECT_EQ(f[1], std::string(static_cast<size_t>(saves), 'x')) << f[2];
+        EXPECT_EQ(f[4], std::to_string(saves)) << f[2];
+        EXPECT_EQ(f[5], std::to_string(2 * saves)) << f[2];
+        EXPECT_EQ(f[6], std::to_string(3 * saves)) << f[2];
+        total += std::stoi(f[4]);
+    }
+    EXPECT_EQ(total, kPrograms * kSaves);
+    EXPECT_EQ(ids, (std::set<std::string>{"1", "2", "3", "4", "5"}));
 }
 
 }  // namespace

@@ -308,4 +308,66 @@ TEST_F(DiscInstall, ClosingTheWindowEndsTheInstallerAtOnce) {
     EXPECT_FALSE(programStarted(300));
 }
 
+// A disc entry whose name would be read as a path, or a link leading out of the disc, stops the
+// installation before anything is copied, and nothing lands outside the folders it is meant for.
+TEST_F(DiscInstall, ADiscEntryThatWouldLeadOutOfItsFolderStopsBeforeAnythingIsCopied) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string refused;                  // the entry named in the status line
+        std::vector<std::string> neverThere;  // paths the copy would have reached
+    };
+    const std::string outside = root.path() + "/outside";
+    const std::vector<Case> cases{
+        {"a file named with a parent step",
+         [&] { write("VQtrel_2010_4/..\\escape1.txt", "escape"); },
+         "..\\escape1.txt",
+         {pf + "/escape1.txt"}},
+        {"a folder named with two parent steps",
+         [&] { fs::create_directories(dist + "/..\\..\\x"); },
+         "..\\..\\x",
+         {root.path() + "/x", pf + "/x"}},
+        {"a link on the disc and a file named through it",
+         [&] {
+             // The link leads to a folder three steps below the payload, so that the name
+             // through it finds a real file, as the copy would.
+             fs::create_directories(outside + "/a/b/c");
+             root.write("outside/pwned.txt", "pwned");
+             fs::create_directory_symlink(outside + "/a/b/c", dist + "/evil");
+             write("VQtrel_2010_4/evil\\..\\..\\..\\pwned.txt", "pwned");
+         },
+         "evil",
+         {root.path() + "/pwned.txt", pf + "/pwned.txt"}},
+        {"a link on the disc to a file outside it",
+         [&] {
+             root.write("secret.txt", "secret");
+             fs::create_symlink(root.file("secret.txt"), dist + "/notes.txt");
+         },
+         "notes.txt",
+         {installed("notes.txt")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dist);
+        fs::remove_all(pf);
+        fs::remove_all(outside);
+        fs::create_directories(dist);
+        write("VQtrel_2010_4/readme.txt", "readme");
+        writeCommandList(kCommandLines);
+        c.make();
+        installer::Form1 fresh;
+        clock.form = &fresh;
+        fresh.Show(0);
+        pump();
+        EXPECT_EQ(fresh.Label2->caption(), "安装失败:" + c.refused);
+        EXPECT_FALSE(fs::exists(pf)) << "not even the program folder is made";
+        for (const std::string& path : c.neverThere) EXPECT_FALSE(fs::exists(path)) << path;
+        EXPECT_FALSE(fresh.ended());
+        fresh.Unload();
+    }
+    clock.form = &form;
+    EXPECT_FALSE(programStarted(300));
+    EXPECT_FALSE(fs::exists(root.file("notes.txt")));
+}
+
 }  // namespace

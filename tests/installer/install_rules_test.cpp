@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "install_rules.h"
 #include "runtime/error.h"
 #include "test_helpers.h"
@@ -52,6 +54,60 @@ TEST(ChooseCommandList, TakesTheProgramFoldersListFirstThenTheDiscs) {
     EXPECT_EQ(installer::ChooseCommandList(pf, dist), dist + "CMD.txt");
     program.write("CMD.txt", "program");
     EXPECT_EQ(installer::ChooseCommandList(pf, dist), pf + "CMD.txt");
+}
+
+TEST(OneName, ANameFromAListingHoldsNoPathSteps) {
+    struct Case {
+        const char* name;
+        bool one;
+    } cases[] = {
+        {"readme.txt", true}, {"说明 2010.txt", true},
+        {"..a", true},        {"a..", true},
+        {"", false},          {".", false},
+        {"..", false},        {"..\\escape1.txt", false},
+        {"a\\b", false},      {"a/b", false},
+        {"\\", false},        {"evil\\..\\..\\pwned.txt", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(installer::IsOneName(c.name), c.one) << c.name;
+}
+
+TEST(ResolvesInside, AJoinedPathStaysInItsFolderOnlyWhenItResolvesThere) {
+    namespace fs = std::filesystem;
+    TempFolder root;
+    fs::create_directories(root.file("dest/sub"));
+    root.write("outside.txt", "x");
+    fs::create_symlink(root.file("outside.txt"), root.file("dest/away"));
+    fs::create_symlink(root.file("dest/sub"), root.file("dest/near"));
+    const std::string dest = root.path() + "\\dest\\";
+    struct Case {
+        const char* name;
+        bool inside;
+    } cases[] = {
+        {"new.txt", true},
+        {"sub", true},
+        {"near", true},
+        {"away", false},
+        {"..", false},
+        {".", false},
+        {"", false},
+        {"..\\outside.txt", false},
+        {"sub\\..\\..\\x", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(installer::ResolvesInside(dest, c.name), c.inside) << c.name;
+    // A folder not made yet resolves as it will be.
+    EXPECT_TRUE(installer::ResolvesInside(root.path() + "\\later\\VQtrel\\", "a.txt"));
+}
+
+TEST(FirstUnsafeEntry, TheListingsOwnDotEntriesPassAndTheFirstUnsafeNameIsGiven) {
+    TempFolder root;
+    const std::string disc = root.path() + "\\", pf = root.path() + "\\pf\\", sys32 = root.path() + "\\win\\";
+    root.write("a.txt", "a");
+    std::vector<sys::FolderEntry> entries{{".", true}, {"..", true}, {"a.txt", false}};
+    EXPECT_FALSE(installer::FirstUnsafeEntry(disc, entries, pf, sys32).has_value());
+    entries.push_back({"..", true});
+    entries.push_back({"..\\b.dll", false});
+    EXPECT_EQ(installer::FirstUnsafeEntry(disc, entries, pf, sys32), "..");
+    EXPECT_EQ(installer::FirstUnsafeEntry(disc, {{"..", true}, {".", true}}, pf, sys32), "..");
 }
 
 }  // namespace

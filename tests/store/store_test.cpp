@@ -6,13 +6,17 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "bank_writer.h"
 #include "runtime/error.h"
 #include "store/store.h"
+#include "store_seams.h"
 #include "test_helpers.h"
 
 namespace {
@@ -517,6 +521,232 @@ TEST_F(KeptHandleTest, AHandleLeftInATransactionOrOnAFileWrittenMeanwhileIsNotKe
     Outcome out = openAndRead();
     EXPECT_FALSE(out.kept);
     EXPECT_EQ(out.text, "己");
+}
+
+// A file system whose clock tells nothing: every file's times stay where a writer set them back
+// (whole seconds on a memory stick, a network share or ext4 with small inodes, where a write
+// within the same second leaves even the change time as it was).
+int statWithTimesSetBack(const char* path, struct stat* status) {
+    const int result = ::stat(path, status);
+    status->st_atim = status->st_mtim = status->st_ctim = timespec{1262304000, 0};
+    return result;
+}
+
+class TimesTellNothing {
+public:
+    TimesTellNothing() { store::seams::setStatFile(&statWithTimesSetBack); }
+    ~TimesTellNothing() { store::seams::setStatFile(nullptr); }
+};
+
+TEST_F(KeptHandleTest, AFileChangedWhereItsTimesTellNothingIsOpenedAfresh) {
+    namespace fs = std::filesystem;
+    TimesTellNothing coarse;
+    struct Case {
+        const char* change;
+        std::string password;
+        std::function<void()> apply;
+        std::string text;
+        bool kept;
+    };
+    auto overwriteWith = [&](const std::string& other) {
+        return [this, other] {
+            ASSERT_EQ(fs::file_size(dir.file(other)), fs::file_size(dir.file("Vepan.Mdb")));
+            dir.write("Vepan.Mdb", dir.read(other));
+        };
+    };
+    auto plainBanks = [&] {
+        fs::remove(dir.file("Vepan.Mdb"));
+        fs::remove(dir.file("other.Mdb"));
+        bank::writeTableFile(dir.file("Vepan.Mdb"), "", "Vepan", {{"1", "甲", Variant::null(), "对"}});
+        bank::writeTableFile(dir.file("other.Mdb"), "", "Vepan", {{"1", "丁", Variant::null(), "错"}});
+    };
+    const std::vector<Case> cases{
+        {"nothing", kPassword, [] {}, "甲", true},
+        {"overwritten in place by another encrypted bank", kPassword, overwriteWith("other.Mdb"), "丁", false},
+        {"written by another connection", kPassword,
+         [&] {
+             store::Connection writer;
+             writer.open(store::connectionString(dir.file("Vepan.Mdb"), kPassword));
+             writer.execute({"UPDATE `Vepan` SET `VQ_TM` = ? WHERE `ID_P` = '1'", {Variant("戊")}});
+             writer.close();
+         },
+         "戊", false},
+        {"a plain bank overwritten in place by another plain bank", "", overwriteWith("other.Mdb"), "丁", false},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        if (c.password.empty()) plainBanks();
+        {
+            store::Connection conn;
+            conn.open(store::connectionString(dir.file("Vepan.Mdb"), c.password));
+            conn.execute({"CREATE TEMP TABLE kept_mark (x)", {}});
+            conn.close();
+        }
+        c.apply();
+        Outcome out = openAndRead(c.password);
+        EXPECT_EQ(out.error, 0) << c.change;
+        EXPECT_EQ(out.text, c.text) << c.change;
+        EXPECT_EQ(out.kept, c.kept) << c.change;
+    }
+}
+
+// The same on a real file system that keeps whole seconds (ext4 with 128-byte inodes, as a
+// small stick is formatted), where the test may make and mount one.
+class WholeSecondFileSystem {
+public:
+    WholeSecondFileSystem() : image_(root_.file("fs.img")), folder_(root_.file("mnt")) {
+        std::filesystem::create_directory(folder_);
+        const std::string make =
+            "truncate -s 8M '" + image_ + "' && mkfs.ext4 -q -I 128 '" + image_ + "' >/dev/null 2>&1";
+        const std::string mount = "mount -o loop '" + image_ + "' '" + folder_ + "' >/dev/null 2>&1";
+        mounted_ = std::system(make.c_str()) == 0 && std::system(mount.c_str()) == 0;
+        if (!mounted_) return;
+        // Whole seconds indeed: a file written now has no part of a second in its times.
+        root_.write("mnt/probe", "x");
+        struct stat st {};
+        wholeSeconds_ =
+            ::stat((folder_ + "/probe").c_str(), &st) == 0 && st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+    }
+    ~WholeSecondFileSystem() {
+        if (mounted_) std::system(("umount '" + folder_ + "' >/dev/null 2>&1").c_str());
+    }
+    WholeSecondFileSystem(const WholeSecondFileSystem&) = delete;
+    WholeSecondFileSystem& operator=(const WholeSecondFileSystem&) = delete;
+    bool usable() const { return mounted_ && wholeSeconds_; }
+    std::string file(const std::string& name) const { return folder_ + "/" + name; }
+
+private:
+    TempFolder root_;
+    std::string image_, folder_;
+    bool mounted_ = false, wholeSeconds_ = false;
+};
+
+TEST(KeptHandleOnWholeSeconds, ABankOverwrittenInPlaceWithinTheSecondIsOpenedAfresh) {
+    WholeSecondFileSystem disk;
+    if (!disk.usable())
+        GTEST_SKIP() << "cannot make and mount a whole-second file system here (needs mkfs.ext4, a loop device and "
+                        "the right to mount); the rule is tested through the file-status seam above";
+    for (const std::string& password : {kPassword, std::string()}) {
+        SCOPED_TRACE(password.empty() ? "plain bank" : "encrypted bank");
+        const std::string bank = disk.file("Vepan.Mdb"), other = disk.file("other.Mdb");
+        std::filesystem::remove(bank);
+        std::filesystem::remove(other);
+        bank::writeTableFile(bank, password, "Vepan", {{"1", "甲", Variant::null(), "对"}});
+        bank::writeTableFile(other, password, "Vepan", {{"1", "丁", Variant::null(), "错"}});
+        ASSERT_EQ(std::filesystem::file_size(bank), std::filesystem::file_size(other));
+        testing_helpers::dateBack(bank);
+        {
+            store::Connection conn;
+            conn.open(store::connectionString(bank, password));
+            conn.execute({"CREATE TEMP TABLE kept_mark (x)", {}});
+            conn.close();
+        }
+        // Another bank of the same size written over it in place, its time put back.
+        struct stat before {};
+        ASSERT_EQ(::stat(bank.c_str(), &before), 0);
+        std::ifstream in(other, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(bank, std::ios::binary | std::ios::in | std::ios::out)
+            .write(bytes.data(), static_cast<long>(bytes.size()));
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, bank.c_str(), times, 0), 0);
+
+        store::Connection conn;
+        conn.open(store::connectionString(bank, password));
+        store::Recordset rs;
+        rs.open({"SELECT count(*) FROM sqlite_temp_master WHERE name = 'kept_mark'", {}}, conn);
+        EXPECT_EQ(rs.field(0).toInt32(), 0) << "the old handle was taken";
+        rs.close();
+        rs.open({"SELECT * FROM `Vepan` WHERE `ID_P` = ?", {Variant("1")}}, conn);
+        EXPECT_EQ(rs.field(2).toText(), "丁");
+        rs.close();
+        conn.close();
+    }
+}
+
+// A file another connection holds locked: every step that meets the lock waits for it, through
+// the store's sleep, and only then fails, with its own number and text.
+std::vector<int> lockSleeps;
+std::function<void()> onLockSleep;
+void recordLockSleep(int milliseconds) {
+    lockSleeps.push_back(milliseconds);
+    if (onLockSleep) onLockSleep();
+}
+
+class LockedFileTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        lockSleeps.clear();
+        onLockSleep = nullptr;
+        store::seams::setSleep(&recordLockSleep);
+        holder.open(cs("Vepan.Mdb"));
+    }
+    void TearDown() override {
+        store::seams::setSleep(nullptr);
+        onLockSleep = nullptr;
+    }
+    int waited() const {
+        int sum = 0;
+        for (int ms : lockSleeps) sum += ms;
+        return sum;
+    }
+    void expectLocked(const std::function<void()>& step, const char* what) {
+        lockSleeps.clear();
+        try {
+            step();
+            ADD_FAILURE() << what << ": no error";
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), store::kErrFileLocked) << what << ": " << e.text();
+            EXPECT_NE(e.text().find("文件已被其他用户锁定 '" + dir.file("Vepan.Mdb") + "'"), std::string::npos)
+                << e.text();
+            EXPECT_EQ(e.text().find("无法识别的数据库格式"), std::string::npos) << e.text();
+        }
+        EXPECT_EQ(waited(), store::kLockWaitMilliseconds) << what;
+        EXPECT_GT(lockSleeps.size(), 12u) << what << ": tried again and again";
+    }
+    store::Connection holder;
+};
+
+TEST_F(LockedFileTest, EveryStepThatMeetsALockWaitsItsTimeThenFailsAsLockedNotDamaged) {
+    store::Connection reader;
+    reader.open(cs("Vepan.Mdb"));
+    holder.execute({"BEGIN EXCLUSIVE", {}});
+    expectLocked(
+        [&] {
+            store::Connection other;
+            other.open(cs("Vepan.Mdb"));
+        },
+        "open");
+    expectLocked(
+        [&] {
+            store::Recordset rs;
+            rs.open({"SELECT * FROM `Vepan`", {}}, reader);
+        },
+        "query");
+    expectLocked([&] { reader.beginTrans(); }, "write lock");
+    holder.execute({"ROLLBACK", {}});
+    // Released, the same steps go through without a wait.
+    lockSleeps.clear();
+    store::Recordset rs;
+    rs.open({"SELECT * FROM `Vepan`", {}}, reader);
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_TRUE(lockSleeps.empty());
+}
+
+TEST_F(LockedFileTest, ALockReleasedDuringTheWaitLetsTheStepGoThrough) {
+    holder.execute({"BEGIN EXCLUSIVE", {}});
+    onLockSleep = [this] {
+        if (lockSleeps.size() == 5) holder.execute({"COMMIT", {}});
+    };
+    store::Connection writer;
+    writer.open(cs("Vepan.Mdb"));
+    writer.execute({"UPDATE `Vepan` SET `VQ_TM` = ? WHERE `ID_P` = '1'", {Variant("戊")}});
+    EXPECT_EQ(lockSleeps.size(), 5u);
+    EXPECT_LT(waited(), store::kLockWaitMilliseconds);
+    store::Recordset rs;
+    rs.open({"SELECT `VQ_TM` FROM `Vepan` WHERE `ID_P` = '1'", {}}, writer);
+    EXPECT_EQ(rs.field(0).toText(), "戊");
 }
 
 }  // namespace

@@ -223,4 +223,44 @@ TEST(Profile, AValueInQuotesReadsWithoutThem) {
         EXPECT_EQ(sys::readProfileString("s", c.key, dir.file("a.ini")), c.value) << c.key;
 }
 
+// Runs `read` in a child process and gives its exit status, or -1 when it had not finished
+// within the time: a reader that blocks or reads without end fails the test instead of hanging
+// the suite.
+int readInChildWithin(const std::function<bool()>& read, int seconds = 5) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(static_cast<unsigned>(seconds) + 1);
+        ::_exit(read() ? 0 : 1);
+    }
+    for (int i = 0; i < seconds * 100; ++i) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        ::usleep(10000);
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+TEST(Profile, OnlyARegularFileOfASettingsFilesSizeIsReadAnythingElseReadsAsMissing) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.file("fifo.ini").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir.file("zero.ini"));
+    fs::create_directory(dir.file("folder.ini"));
+    // A key at the very start of a file too large to be a settings file.
+    const std::string huge = "[VQocx]\r\nocx=0\r\n" + std::string(size_t{2} << 20, ';');
+    dir.write("huge.ini", huge);
+    for (const char* name : {"fifo.ini", "zero.ini", "folder.ini", "huge.ini"}) {
+        const std::string path = dir.file(name);
+        EXPECT_EQ(readInChildWithin([&] { return sys::readProfileString("VQocx", "ocx", path).empty(); }), 0) << name;
+    }
+    // Nor is any of them written: the writer takes each for a file it may not replace.
+    EXPECT_FALSE(sys::writeProfileString("VQocx", "ocx", "1", dir.file("huge.ini")));
+    EXPECT_EQ(dir.read("huge.ini"), huge);
+    // A link to a regular settings file is read through.
+    dir.write("real.ini", "[VQocx]\r\nocx=0\r\n");
+    fs::create_symlink(dir.file("real.ini"), dir.file("link.ini"));
+    EXPECT_EQ(sys::readProfileString("VQocx", "ocx", dir.file("link.ini")), "0");
+}
+
 }  // namespace

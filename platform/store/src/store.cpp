@@ -13,18 +13,22 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "key_derivation.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "store/store.h"
+#include "store_seams.h"
 
 namespace store {
 
@@ -71,6 +75,38 @@ std::string withDetail(const std::string& chinese, const std::string& detail) {
 
 [[noreturn]] void failUnrecognized(const std::string& path, const std::string& detail) {
     fail(kErrUnrecognizedFormat, withDetail("无法识别的数据库格式 '" + path + "'。", detail));
+}
+
+[[noreturn]] void failLocked(const std::string& path, const std::string& detail) {
+    fail(kErrFileLocked, withDetail("文件已被其他用户锁定 '" + path + "'。请稍后再试。", detail));
+}
+
+bool isLock(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+}
+
+void realSleep(int milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+seams::Sleep& sleepSeam() {
+    static seams::Sleep sleep = nullptr;
+    return sleep;
+}
+
+// The library's busy handler: called with the number of tries so far each time the file is
+// locked by another connection. It waits a little longer each time, as the library's own
+// timeout does, and gives up once the waits add up to kLockWaitMilliseconds.
+int waitForLock(void*, int tries) {
+    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kSteps = static_cast<int>(std::size(kDelays));
+    int waited = 0;
+    for (int i = 0; i < std::min(tries, kSteps); ++i) waited += kDelays[i];
+    if (tries > kSteps) waited += (tries - kSteps) * kDelays[kSteps - 1];
+    if (waited >= kLockWaitMilliseconds) return 0;
+    const int delay = std::min(kDelays[std::min(tries, kSteps - 1)], kLockWaitMilliseconds - waited);
+    (sleepSeam() ? sleepSeam() : realSleep)(delay);
+    return 1;
 }
 
 std::string toHex(const unsigned char* data, size_t n) {
@@ -195,6 +231,7 @@ std::string nameAfter(const std::string& message, std::string_view prefix) {
     const std::string message = sqlite3_errmsg(db);
     const char* file = sqlite3_db_filename(db, "main");
     const std::string path = file ? file : "";
+    if (isLock(sqlite3_errcode(db))) failLocked(path, message);
     switch (sqlite3_errcode(db)) {
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
@@ -246,26 +283,48 @@ void applyKey(sqlite3* db, const std::string& rawKey, const std::string& path) {
     }
 }
 
-// What a file's size and first bytes say before any key is tried.
+// What a file's size and first page say before any key is tried.
 struct FileLook {
     long size = 0;
     bool plainHeader = false;  // an unencrypted database ("SQLite format 3")
     Salt salt{};
+    std::string firstPage;  // its raw bytes, as far as the file has them
 };
+
+// The raw bytes of a file's first page; "" when it cannot be read.
+std::string firstPageOf(const std::string& path) {
+    std::string page(static_cast<size_t>(kPageBytes), '\0');
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    const size_t got = f ? std::fread(page.data(), 1, page.size(), f) : 0;
+    if (f) std::fclose(f);
+    page.resize(got);
+    return page;
+}
 
 FileLook lookAt(const std::string& path, long size) {
     FileLook look;
     look.size = size;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    size_t got = f ? std::fread(look.salt.data(), 1, look.salt.size(), f) : 0;
-    if (f) std::fclose(f);
+    look.firstPage = firstPageOf(path);
+    const size_t got = std::min(look.firstPage.size(), look.salt.size());
+    std::memcpy(look.salt.data(), look.firstPage.data(), got);
     static const char kPlain[] = "SQLite format 3";  // with its zero, 16 bytes
     look.plainHeader = got == look.salt.size() && std::memcmp(look.salt.data(), kPlain, sizeof kPlain) == 0;
     return look;
 }
 
-// What stat tells of a file: another file put in its place, or the same file written, changes
-// at least one of these.
+seams::StatFile& statFileSeam() {
+    static seams::StatFile f = nullptr;
+    return f;
+}
+
+int statFile(const std::string& path, struct stat* st) {
+    return statFileSeam() ? statFileSeam()(path.c_str(), st) : ::stat(path.c_str(), st);
+}
+
+// Where a file lies, how long it is and when it last changed, as far as its times say. Any
+// difference shows another file or a write. But no difference proves nothing: a file
+// overwritten in place by another of the same length keeps its place and length, any writer
+// can set the times back, and many file systems keep only whole seconds.
 struct FileStamp {
     dev_t device = 0;
     ino_t inode = 0;
@@ -286,14 +345,14 @@ bool operator==(const FileStamp& a, const FileStamp& b) {
            sameTime(a.changed, b.changed);
 }
 
-// A file written within this long before its stamp was taken may be written again within the
-// same tick of the file system's clock, unseen by the stamp: a handle on it is not kept.
-constexpr time_t kSettledSeconds = 2;
-
-bool settled(const FileStamp& stamp) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return now.tv_sec - stamp.modified.tv_sec >= kSettledSeconds;
+// The first page of an encrypted file proves which file it is and that it was not written:
+// every write moves the change counter on page 1, and the cipher writes each page with a fresh
+// random IV, so its raw bytes are never the same twice; another file has another salt and its
+// own IVs. An unencrypted file's first page has no such proof (two banks built alike share it
+// byte for byte), so a handle on one is never kept.
+bool sameFirstPage(const std::string& kept, const std::string& now) {
+    return kept.size() == static_cast<size_t>(kPageBytes) && now.size() == kept.size() &&
+           CRYPTO_memcmp(kept.data(), now.data(), kept.size()) == 0;
 }
 
 }  // namespace
@@ -301,6 +360,8 @@ bool settled(const FileStamp& stamp) {
 // What a connection's handle was opened on: the file as it was then, and the key.
 struct Connection::OpenedFile {
     FileStamp stamp;
+    std::string firstPage;  // raw, read before the library read anything
+    bool encrypted = false;
     Salt salt{};
     KeyId key{};
 };
@@ -328,15 +389,16 @@ public:
     HandleCache(const HandleCache&) = delete;
     HandleCache& operator=(const HandleCache&) = delete;
 
-    // The handle kept for `path` when it was opened on this very file with this password;
-    // it leaves the cache. Any other handle kept for the path is stale and closed.
-    sqlite3* take(const std::string& path, const FileStamp& stamp, const std::string& password,
-                  Connection::OpenedFile& opened) {
+    // The handle kept for `path` when it was opened on this very file, unwritten since, with
+    // this password; it leaves the cache. Any other handle kept for the path is stale and closed.
+    sqlite3* take(const std::string& path, const FileStamp& stamp, const std::string& firstPage,
+                  const std::string& password, Connection::OpenedFile& opened) {
         std::lock_guard lock(mutex_);
         for (auto it = kept_.begin(); it != kept_.end(); ++it) {
             if (it->path != path) continue;
             const KeyId key = keyId(password, it->opened.salt);
-            if (it->opened.stamp == stamp && CRYPTO_memcmp(key.data(), it->opened.key.data(), key.size()) == 0) {
+            if (it->opened.stamp == stamp && sameFirstPage(it->opened.firstPage, firstPage) &&
+                CRYPTO_memcmp(key.data(), it->opened.key.data(), key.size()) == 0) {
                 sqlite3* db = it->db;
                 opened = it->opened;
                 kept_.erase(it);
@@ -351,10 +413,13 @@ public:
     // Keeps a closed connection's handle when it can be taken again safely; false: the caller
     // closes it.
     bool keep(const std::string& path, const Connection::OpenedFile& opened, sqlite3* db) {
-        if (sqlite3_get_autocommit(db) == 0 || sqlite3_next_stmt(db, nullptr) != nullptr) return false;
+        if (!opened.encrypted || sqlite3_get_autocommit(db) == 0 || sqlite3_next_stmt(db, nullptr) != nullptr)
+            return false;
         struct stat st {};
         // A file written while the handle was open (by this handle or another) is opened afresh.
-        if (::stat(path.c_str(), &st) != 0 || !(stampOf(st) == opened.stamp) || !settled(opened.stamp)) return false;
+        if (statFile(path, &st) != 0 || !(stampOf(st) == opened.stamp) ||
+            !sameFirstPage(opened.firstPage, firstPageOf(path)))
+            return false;
         std::lock_guard lock(mutex_);
         dropLocked(path);
         if (kept_.size() >= kMostKept) {
@@ -395,6 +460,14 @@ HandleCache& handleCache() {
 }
 
 }  // namespace
+
+void seams::setStatFile(StatFile statFile) {
+    statFileSeam() = statFile;
+}
+
+void seams::setSleep(Sleep sleep) {
+    sleepSeam() = sleep;
+}
 
 // The file as the platform would find it: backslashes are separators, and a name differing
 // only in letter case names the same file.
@@ -452,14 +525,17 @@ void Connection::open(const std::string& connectionString, const std::string&, c
     std::string path = resolveFileName(parts.dataSource);
 
     struct stat st {};
-    if (parts.dataSource.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (parts.dataSource.empty() || statFile(path, &st) != 0 || !S_ISREG(st.st_mode)) {
         OPENSSL_cleanse(parts.password.data(), parts.password.size());
         handleCache().drop(path);
         fail(kErrFileNotFound, "找不到文件 '" + (parts.dataSource.empty() ? parts.dataSource : path) + "'。");
     }
 
+    // The first page is read before the library reads anything: a write after this point
+    // shows as another first page when the handle is closed, and the handle is not kept.
+    const FileLook look = lookAt(path, static_cast<long>(st.st_size));
     auto opened = std::make_unique<OpenedFile>();
-    if (sqlite3* kept = handleCache().take(path, stampOf(st), parts.password, *opened)) {
+    if (sqlite3* kept = handleCache().take(path, stampOf(st), look.firstPage, parts.password, *opened)) {
         OPENSSL_cleanse(parts.password.data(), parts.password.size());
         db_ = kept;
         dataSource_ = path;
@@ -467,10 +543,10 @@ void Connection::open(const std::string& connectionString, const std::string&, c
         return;
     }
     opened->stamp = stampOf(st);
+    opened->firstPage = look.firstPage;
 
     // Tell a file that cannot be a bank apart from one the password does not open, as far as
     // the file shows it: an encrypted file is whole pages with no readable header.
-    const FileLook look = lookAt(path, static_cast<long>(st.st_size));
     const bool keyed = !parts.password.empty();
     std::string shapeFault;
     if (look.size == 0)
@@ -490,8 +566,10 @@ void Connection::open(const std::string& connectionString, const std::string&, c
         OPENSSL_cleanse(parts.password.data(), parts.password.size());
         fail(rt::kStoreFailure, "无法打开文件 '" + path + "'。");
     }
+    sqlite3_busy_handler(db, &waitForLock, nullptr);
     try {
         opened->salt = look.salt;
+        opened->encrypted = keyed;
         opened->key = keyId(parts.password, look.salt);
         if (keyed) applyKey(db, keyCache().rawKey(parts.password, look.salt), path);
     } catch (...) {
@@ -511,6 +589,7 @@ void Connection::open(const std::string& connectionString, const std::string&, c
         std::string detail = message ? message : "";
         sqlite3_free(message);
         sqlite3_close_v2(db);
+        if (isLock(rc)) failLocked(path, detail);
         const bool firstPage = probe[0] == 'P';
         if (firstPage && !look.plainHeader && rc == SQLITE_NOTADB)
             fail(kErrBadPassword, "不是有效的密码，无法打开文件 '" + path + "'。");
@@ -848,6 +927,7 @@ void createDatabase(const std::string& path, const std::string& password, const 
         sqlite3_close_v2(db);
         fail(rt::kStoreFailure, "无法创建文件 '" + path + "'。");
     }
+    sqlite3_busy_handler(db, &waitForLock, nullptr);
     if (!password.empty()) {
         // The key is derived exactly as the open step derives it, and the cipher writes the
         // salt given with it at the head of the file.

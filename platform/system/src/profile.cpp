@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -135,12 +136,23 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-// The whole file; nothing when it cannot be opened or read. Plain reads rather than a file
-// stream: the settings file is read at start-up, and the first stream of a process sets up
-// the library's whole classic locale (about half a megabyte of resident pages) for nothing.
+// A settings file is a few kilobytes; anything past this is no settings file.
+constexpr size_t kMostFileBytes = size_t{1} << 20;
+
+// The whole file; nothing when it cannot be opened or read, is no regular file (a pipe would
+// block the start-up, a device never end) or is larger than a settings file can be. Opened
+// without waiting, so that a pipe is seen for what it is before anything is read. Plain reads
+// rather than a file stream: the settings file is read at start-up, and the first stream of a
+// process sets up the library's whole classic locale (about half a megabyte of resident pages)
+// for nothing.
 std::optional<std::string> readWhole(const std::string& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > kMostFileBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
     std::string text;
     char chunk[16384];
     for (;;) {
@@ -152,6 +164,11 @@ std::optional<std::string> readWhole(const std::string& file) {
             return std::nullopt;
         }
         text.append(chunk, static_cast<size_t>(n));
+        // A file that grows while it is read is held to the same limit.
+        if (text.size() > kMostFileBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
     }
     ::close(fd);
     return text;

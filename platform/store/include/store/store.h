@@ -34,6 +34,7 @@ enum : int32_t {
     kErrNoCurrentRecord = 3021,
     kErrFileNotFound = 3024,         ///< no such file: "找不到文件 '…'。"
     kErrUnrecognizedFormat = 3343,   ///< not a bank file, or a damaged one: "无法识别的数据库格式 '…'。"
+    kErrFileLocked = 3260,           ///< held locked by another: "文件已被其他用户锁定 '…'。"
     kErrBadPassword = -2147217843,   ///< the file is sound but the password does not open it
     kErrNoSuchTable = -2147217865,   ///< a query names a table the file does not have
     kErrNoSuchColumn = -2147217904,  ///< a query names a column the table does not have
@@ -41,6 +42,12 @@ enum : int32_t {
     kErrNotUpdatable = 3251,
     kErrRowNotFound = -2147217864,
 };
+
+/// How long in all a call waits for a file that another connection (of this or another
+/// process) holds locked before it fails with kErrFileLocked. Tries come after 1 ms, then ever
+/// longer up to 100 ms apart, as the library's own timeout spaces them: a save that meets
+/// another save waits its turn and goes through.
+constexpr int kLockWaitMilliseconds = 5000;
 
 /// A query: text with `?` placeholders and the values bound to them, in order.
 struct Query {
@@ -91,15 +98,18 @@ public:
     /// encrypted file the password does not open (kErrBadPassword). A wrong password and a
     /// damaged first page (or salt) look the same to the cipher: both read as a wrong password.
     /// The error text names the file but never the password or the connection string.
-    /// A handle kept from an earlier close is taken again only when the file is still the same
-    /// file (device, inode, size, change and modification times) and the password the same;
-    /// otherwise the file is opened afresh, with the same checks and errors as the first time.
+    /// A file another connection holds locked is waited for (kLockWaitMilliseconds), then fails
+    /// with kErrFileLocked; so does any later step of the connection that meets a lock.
+    /// A handle kept from an earlier close is taken again only when the file is provably the
+    /// same, unwritten since: the same device, inode, size and times, and above all the very same
+    /// raw bytes of its encrypted first page; and the password the same. Otherwise the file is opened afresh,
+    /// with the same checks and errors as the first time.
     void open(const std::string& connectionString, const std::string& userId = {}, const std::string& password = {},
               int options = kUnspecified);
     /// Closes the connection. The library handle underneath, with its page cache, may be kept
     /// for a later open of the same file (a few handles at most, all closed at process end);
-    /// one in a transaction, or on a file written while it was open or shortly before, is
-    /// closed at once.
+    /// one in a transaction, on a file written while it was open, or on an unencrypted file
+    /// (whose first page proves nothing) is closed at once.
     void close();
     int state() const { return db_ ? kStateOpen : kStateClosed; }
 
