@@ -95,10 +95,11 @@ seams::Sleep& sleepSeam() {
 }
 
 // The library's busy handler: called with the number of tries so far each time the file is
-// locked by another connection. It waits a little longer each time, as the library's own
-// timeout does, and gives up once the waits add up to kLockWaitMilliseconds.
+// locked by another connection. It waits a little longer each time and gives up once the waits
+// add up to kLockWaitMilliseconds. The wait stays short: other programs saving one after another
+// free the file only for moments, and a waiter that sleeps long misses every one of them.
 int waitForLock(void*, int tries) {
-    static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    static constexpr int kDelays[] = {1, 2, 5, 10};
     constexpr int kSteps = static_cast<int>(std::size(kDelays));
     int waited = 0;
     for (int i = 0; i < std::min(tries, kSteps); ++i) waited += kDelays[i];
