@@ -254,11 +254,18 @@ void checkListRows(forms::ListView* list, const std::string& where, std::vector<
         faults.push_back(where + " " + controlName(list) + ": a horizontal scroll bar shows although every row fits");
 }
 
-/// Every fault of one shown window: its controls' texts not shown whole.
-std::vector<std::string> cutTexts(forms::Form& form, const std::string& where) {
+bool inside(const Control* c, const Control* within) {
+    for (const Control* k = c; k; k = dynamic_cast<const Control*>(k->parent()))
+        if (k == within) return true;
+    return false;
+}
+
+/// Every fault of one shown window: its controls' texts not shown whole. With `within`, only
+/// the controls of that container count (a panel that lies over the rest of the window).
+std::vector<std::string> cutTexts(forms::Form& form, const std::string& where, const Control* within) {
     std::vector<std::string> faults;
     for (Control* c : form.controls()) {
-        if (!shown(c) || c->pixelRect().isEmpty() || scrolledOutOfView(c)) continue;
+        if ((within && !inside(c, within)) || !shown(c) || c->pixelRect().isEmpty() || scrolledOutOfView(c)) continue;
         if (auto* list = dynamic_cast<forms::ListView*>(c)) {
             checkListRows(list, where, faults);
             continue;
@@ -288,10 +295,10 @@ void screenshot(const std::string& name) {
     screen->grabWindow(0).save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".png"));
 }
 
-void expectWhole(forms::Form& form, const std::string& where, bool framed = true) {
+void expectWhole(forms::Form& form, const std::string& where, bool framed = true, const Control* within = nullptr) {
     showSettled(form, framed);
     screenshot(where);
-    const auto faults = cutTexts(form, where);
+    const auto faults = cutTexts(form, where, within);
     for (const auto& f : faults) ADD_FAILURE() << "text cut: " << f;
 }
 
@@ -397,7 +404,8 @@ TEST_F(TextFit, ExamScreenExamLayoutAndScoreDialog) {
         expectWhole(screen, "07_exam");
         QTest::keyClick(screen.window(), Qt::Key_8);  // first press: the confirmation shows
         pump();
-        expectWhole(screen, "07_exam_confirm");
+        // The confirmation lies over the question; its own texts are what the learner reads now.
+        expectWhole(screen, "07_exam_confirm", true, screen.Picture7);
         whenTrue(
             [] {
                 auto d = app::form4();
