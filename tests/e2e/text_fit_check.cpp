@@ -180,18 +180,21 @@ int inkOnScreen(Control* c) {
 /// rectangle.
 int inkWithRoom(Control* c) {
     const double l = c->left(), t = c->top(), w = c->width(), h = c->height();
-    const double em = forms::toTwips(std::max(1, QFontInfo(c->font()).pixelSize()));
-    double left = l, width = w, top = t, height = 4 * h + 4 * em;
-    const double room = w + 4 * em;
+    // Whole pixels, and even ones where the text is centred, so that the text lands on the same
+    // pixel grid as in the control's own rectangle.
+    const double px = forms::twipsPerPixel();
+    const int em = std::max(1, QFontInfo(c->font()).pixelSize());
+    const int roomX = c->pixelRect().width() + 4 * em, roomY = 2 * (c->pixelRect().height() + 2 * em);
+    double left = l, width = w, top = t, height = h + roomY * px;
     auto* label = dynamic_cast<forms::Label*>(c);
     const bool wraps = label && label->wordWrap();
     const forms::Align align = label ? label->alignment : forms::Align::Center;
     if (!wraps) {
-        if (align == forms::Align::Left) width += room;
-        if (align == forms::Align::Right) left -= room, width += room;
-        if (align == forms::Align::Center) left -= room, width += 2 * room;
+        if (align == forms::Align::Left) width += roomX * px;
+        if (align == forms::Align::Right) left -= roomX * px, width += roomX * px;
+        if (align == forms::Align::Center) left -= roomX * px, width += 2 * roomX * px;
     }
-    if (!label) top -= (height - h) / 2;  // check boxes and buttons centre their text vertically
+    if (!label) top -= roomY / 2 * px;  // check boxes and buttons centre their text vertically
     c->move(left, top, width, height);
     auto render = [&](int64_t ink) {
         c->setForeColor(ink);
