@@ -293,3 +293,40 @@ TEST_F(WindowlessLabels, ClonesOfAWindowlessTemplateAreWindowlessToo) {
 }
 
 }  // namespace
+
+TEST(FramedBox, AShapeAsLargeAsItsFrameKeepsAllFourEdgesAtEveryScale) {
+    WindowTestScope scope;
+    forms::Form window("Boxes");
+    window.setDesignSize(15000, 15000);
+    auto* frame = window.add<forms::Frame>(&window, "Frame2");
+    frame->setBorderStyle(0);
+    frame->setBackColor(forms::rgb(255, 255, 255));
+    auto* shape = window.add<forms::Shape>(frame, "Shape3");
+    shape->setBorderColor(forms::rgb(224, 224, 224));
+    window.Show(0);
+    pump();
+    const QColor edge(224, 224, 224);
+    for (double ratio = 1.0; ratio < 1.7; ratio += 0.013) {
+        frame->move(1455 * ratio, 5280 * ratio, 6135 * ratio, 495 * ratio);
+        shape->move(0, 0, 6135 * ratio, 495 * ratio);
+        const QImage image = frame->widget()->grab().toImage();
+        const int w = image.width(), h = image.height();
+        // Each edge lies on the frame's outermost pixels or, rounded the other way, one inside.
+        auto row = [&](int y) {
+            int n = 0;
+            for (int x = 0; x < w; ++x) n += image.pixelColor(x, y) == edge;
+            return n;
+        };
+        auto column = [&](int x) {
+            int n = 0;
+            for (int y = 0; y < h; ++y) n += image.pixelColor(x, y) == edge;
+            return n;
+        };
+        const int top = row(0), bottom = std::max(row(h - 1), row(h - 2));
+        const int left = column(0), right = std::max(column(w - 1), column(w - 2));
+        EXPECT_GT(top, w / 2) << ratio;
+        EXPECT_GT(bottom, w / 2) << ratio;
+        EXPECT_GT(left, h / 2) << ratio;
+        EXPECT_GT(right, h / 2) << ratio;
+    }
+}

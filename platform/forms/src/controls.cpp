@@ -254,7 +254,16 @@ Shape::Shape(Container* parent, std::string name, int index) : Control(parent, s
     backColor_ = rgb(255, 255, 255);
     auto* w = new PaintedWidget([this](QPainter& p, QWidget* self) {
         const double inset = borderStyle_ ? borderWidth_ / 2.0 : 0.0;
-        QRectF r = QRectF(self->rect()).adjusted(inset, inset, -inset, -inset);
+        // A shape drawn as large as its container can come out a pixel larger when both are
+        // scaled and rounded apart; its border then follows the container's edge, so a framed
+        // box keeps all four edges at every size.
+        QRect box = self->rect();
+        if (QWidget* host = self->parentWidget()) {
+            const QRect inHost = QRect(QPoint(0, 0), host->size()).translated(-self->pos());
+            const QRect kept = box.intersected(inHost);
+            if (!kept.isEmpty() && box.width() - kept.width() <= 2 && box.height() - kept.height() <= 2) box = kept;
+        }
+        QRectF r = QRectF(box).adjusted(inset, inset, -inset, -inset);
         QPainterPath path;
         if (kind_ == ShapeKind::RoundedRectangle) {
             double radius = std::min(r.width(), r.height()) / 4.0;
