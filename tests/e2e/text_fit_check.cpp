@@ -438,6 +438,9 @@ TEST_F(TextFit, ExamScreenPracticeLayout) {
 }
 
 TEST_F(TextFit, Installer) {
+    // The installer's logo comes from the disc beside it.
+    std::filesystem::create_directory(scope.folder.file("VQtrel_2010_4"));
+    std::filesystem::copy_file(binFile("ico.ico"), scope.folder.file("VQtrel_2010_4/ico.ico"));
     EnvScope programFiles("programfiles", "/home/learner/Program Files");
     EnvScope systemRoot("SystemRoot", "/home/learner/windows");
     StillInstaller window;
