@@ -190,7 +190,8 @@ void Form1::CopySourceFolder(std::string folder) {
         std::vector<std::string> command;
         if (entry.folder) {
             // Paths are shown the way this system writes them, with one kind of separator.
-            Label2->setCaption("正在创建文件夹>>" + sys::localPath(sys::envVar("programfiles") + "\\VQtrel\\" + entry.name));
+            Label2->setCaption("正在创建文件夹>>" +
+                               sys::localPath(sys::envVar("programfiles") + "\\VQtrel\\" + entry.name));
             WaitMilliseconds(EstimateCopyTime(folder + entry.name));
             command = sys::interpreterCommand({"md", TargetDir + entry.name});
         } else {

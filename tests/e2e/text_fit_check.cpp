@@ -248,8 +248,8 @@ void checkListRows(forms::ListView* list, const std::string& where, std::vector<
         if (painted < whole * (1 - kTolerance)) {
             allFit = false;
             std::ostringstream s;
-            s << where << " " << controlName(list) << " row " << i << " \"" << text.toStdString() << "\": "
-              << painted << " of " << whole << " text pixels shown";
+            s << where << " " << controlName(list) << " row " << i << " \"" << text.toStdString() << "\": " << painted
+              << " of " << whole << " text pixels shown";
             faults.push_back(s.str());
         }
     }
@@ -295,7 +295,8 @@ void screenshot(const std::string& name) {
     if (!folder) return;
     QDir().mkpath(QString::fromUtf8(folder));
     QScreen* screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0).save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) + QStringLiteral(".png"));
+    screen->grabWindow(0).save(QString::fromUtf8(folder) + QStringLiteral("/") + QString::fromStdString(name) +
+                               QStringLiteral(".png"));
 }
 
 void expectWhole(forms::Form& form, const std::string& where, bool framed = true, const Control* within = nullptr) {
@@ -311,13 +312,13 @@ class TextFit : public ::testing::Test {
 protected:
     WindowTestScope scope;
     void SetUp() override {
-        for (const char* f : {"VQini.ini", "start_back.pam", "start_mark.pam", "notice_banner.png",
-                              "比率抽题说明.txt", "章节练习说明.txt"})
+        for (const char* f : {"VQini.ini", "start_back.pam", "start_mark.pam", "notice_banner.png", "比率抽题说明.txt",
+                              "章节练习说明.txt"})
             std::filesystem::copy_file(binFile(f), scope.folder.file(f));
         scope.registerComponents("qbankdb.dll");
     }
     /// Shows the notice for the mode, presses OK and waits for the exam screen's first question.
-    std::shared_ptr<app::Form1> openExamScreen(const std::string& mode, std::function<void(app::Form1&)> onScreen) {
+    void openExamScreen(const std::string& mode, std::function<void(app::Form1&)> onScreen) {
         chooseFromMenu(0, mode);
         auto notice = app::form5();
         notice->Show(0);
@@ -334,7 +335,6 @@ protected:
             });
         QTest::mouseClick(notice->Command1->widget(), Qt::LeftButton);
         pump();
-        return nullptr;
     }
 };
 

@@ -82,8 +82,8 @@ protected:
     }
     /// A key as the X keyboard delivers it: Delete and Tab carry their control characters.
     static void press(QWidget* w, Qt::Key key) {
-        QString text = key == Qt::Key_Delete ? QString(QChar(0x7f))
-                       : key == Qt::Key_Tab  ? QStringLiteral("\t")
+        QString text = key == Qt::Key_Delete                  ? QString(QChar(0x7f))
+                       : key == Qt::Key_Tab                   ? QStringLiteral("\t")
                        : key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(key))
                                                               : QString();
         QTest::sendKeyEvent(QTest::Click, w, key, text, Qt::NoModifier);

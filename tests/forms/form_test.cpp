@@ -143,7 +143,7 @@ TEST(LabelText, LinesFollowEachOtherAtAboutTheEmWithAGapBetweenThem) {
         QFont font = forms::systemFont("宋体", points);
         const int em = forms::lineHeightOf(font);
         const int spacing = forms::lineSpacingOf(font);
-        EXPECT_GT(spacing, em) << points;  // the lines never touch
+        EXPECT_GT(spacing, em) << points;           // the lines never touch
         EXPECT_LE(spacing, em + em / 6) << points;  // and keep the design's proportions
         EXPECT_EQ(forms::textSize(QString::fromUtf8("一行"), font).height(), em);
         EXPECT_EQ(forms::textSize(QString::fromUtf8("一行\n二行\n三行"), font).height(), em + 2 * spacing);

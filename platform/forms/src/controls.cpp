@@ -791,7 +791,8 @@ void ListView::fitFirstColumn() {
     for (size_t i = 1; i < data_->headerCount(); ++i) others += toPixels(data_->header(i).width);
     const int wanted = toPixels(data_->header(0).width);
     const int room = tree_->viewport()->width() - others;
-    const int width = wanted > room ? std::max(room, static_cast<QAbstractItemView*>(tree_)->sizeHintForColumn(0)) : wanted;
+    const int width =
+        wanted > room ? std::max(room, static_cast<QAbstractItemView*>(tree_)->sizeHintForColumn(0)) : wanted;
     if (tree_->columnWidth(0) != width) tree_->setColumnWidth(0, width);
 }
 
