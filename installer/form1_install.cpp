@@ -35,7 +35,6 @@ Form1::Form1() : Form("Form1") {
     Shape1->setBackColor(rgb(224, 224, 224));
     Shape1->setBorderColor(rgb(192, 192, 192));
 
-    // The title runs up to the logo; drawn above it, its last characters stay readable.
     Image1 = add<Image>(this, "Image1");
     Image1->move(4800, 120, 495, 495);
     Image1->setStretch(true);
@@ -46,6 +45,14 @@ Form1::Form1() : Form("Form1") {
     Label4->setFont("宋体", 10.5);
     Label4->setAutoSize(true);
     Label4->setCaption("Corvel机动车驾驶员理论模拟考试系统(最新版2010)");
+    // The title's face here is wider than the one the window was drawn for: the logo moves to
+    // the title's end and the window and its header band grow to hold it, so that neither
+    // covers the other.
+    const double logoLeft = std::max(Image1->left(), Label4->left() + Label4->width() + 120);
+    const double windowWidth = std::max(6015.0, logoLeft + Image1->width() + 120);
+    Image1->setLeft(logoLeft);
+    Shape1->setWidth(windowWidth);
+    setDesignSize(windowWidth, 3630);
 
     Label1 = add<Label>(this, "Label1");
     Label1->move(4320, 720, 1530, 180);
@@ -170,7 +177,7 @@ int16_t Form1::CountSourceEntries(std::string folder) {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
     const int16_t count = rt::toInt16(static_cast<int64_t>(sys::listFolder(folder).size()));
     if (count == 0) {
-        MsgBox("没有找到文件夹:" + folder, vbExclamation, "安装错误");
+        MsgBox("没有找到文件夹:" + sys::localPath(folder), vbExclamation, "安装错误");
         EndInstaller();
     }
     return count;
@@ -187,14 +194,16 @@ void Form1::CopySourceFolder(std::string folder) {
     for (const sys::FolderEntry& entry : entries) {
         std::vector<std::string> command;
         if (entry.folder) {
-            Label2->setCaption("正在创建文件夹>>" + sys::envVar("programfiles") + "\\VQtrel\\" + entry.name);
+            // Paths are shown the way this system writes them, with one kind of separator.
+            Label2->setCaption("正在创建文件夹>>" +
+                               sys::localPath(sys::envVar("programfiles") + "\\VQtrel\\" + entry.name));
             WaitMilliseconds(EstimateCopyTime(folder + entry.name));
             command = sys::interpreterCommand({"md", TargetDir + entry.name});
         } else {
             const std::string destination = GoesToSystemFolder(entry.name)
                                                 ? sys::envVar("SystemRoot") + "\\System32\\"
                                                 : sys::envVar("programfiles") + "\\VQtrel\\";
-            Label2->setCaption("正在复制文件到>>" + destination + entry.name);
+            Label2->setCaption("正在复制文件到>>" + sys::localPath(destination + entry.name));
             WaitMilliseconds(EstimateCopyTime(folder + entry.name));
             command = sys::interpreterCommand({"copy", "/y", folder + entry.name, destination + entry.name});
         }
@@ -234,7 +243,7 @@ void Form1::CreateDesktopShortcut(const std::string& programFolder) {
     const std::string desktop = shell.SpecialFolders("Desktop");
     sys::WshShortcut link = shell.CreateShortcut(desktop + "\\drillhall.lnk");
     ProcessEvents();
-    Label2->setCaption("创建快捷桌面:" + desktop + "\\drillhall.lnk");
+    Label2->setCaption("创建快捷桌面:" + sys::localPath(desktop + "\\drillhall.lnk"));
     ProcessEvents();
     link.IconLocation = sys::envVar("windir") + "\\System32\\ico.ico";
     link.TargetPath = programFolder + "drillhall.exe";

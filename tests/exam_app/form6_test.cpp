@@ -2,6 +2,7 @@
 // by click, the saved order choice, the instructions, and OK with the loading run it starts.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -191,6 +192,53 @@ TEST_F(Form6Test, OneClickOnARowOrOnItsTickBoxChangesTheTickOnce) {
     EXPECT_EQ(f->Lv->selectedIndex(), -1);
     EXPECT_TRUE(tree(*f)->selectedItems().isEmpty());
     EXPECT_TRUE(scope.errors.empty());
+}
+
+TEST_F(Form6Test, SpaceTicksTheCurrentRowAsAClickDoesAndArrowsMoveBetweenRows) {
+    writeSettings(
+        "[LsitGetN]\r\nLn0=5\r\nListSum0=ZJ01|ZJ02|ZJ03|ZJ04|ZJ05|ZJ06\r\n"
+        "listStr0=一\r\nlistStr1=二\r\nlistStr2=三\r\nlistStr3=四\r\nlistStr4=五\r\nlistStr5=六\r\n");
+    auto f = open();
+    QTreeWidget* t = tree(*f);
+    t->setFocus();
+    QTest::keyClick(t, Qt::Key_Home);
+    QTest::keyClick(t, Qt::Key_Down);
+    QTest::keyClick(t, Qt::Key_Down);
+    QTest::keyClick(t, Qt::Key_Down);
+    QTest::keyClick(t, Qt::Key_Down);
+    QTest::keyClick(t, Qt::Key_Space);  // row 4, ticked first
+    QTest::keyClick(t, Qt::Key_Up);
+    QTest::keyClick(t, Qt::Key_Up);
+    QTest::keyClick(t, Qt::Key_Up);
+    QTest::keyClick(t, Qt::Key_Space);  // row 1
+    QTest::keyClick(t, Qt::Key_End);
+    QTest::keyClick(t, Qt::Key_Space);  // row 5, then untick it again
+    QTest::keyClick(t, Qt::Key_Space);
+    pump();
+    EXPECT_EQ(ticks(*f), (std::vector<bool>{false, true, false, false, true, false}));
+    // As after a click, no row stays highlighted.
+    EXPECT_EQ(f->Lv->selectedIndex(), -1);
+    EXPECT_TRUE(t->selectedItems().isEmpty());
+
+    // The run loads what the keys ticked, in list order.
+    closeScreenWhenShown();
+    pressOk(*f);
+    EXPECT_EQ(recorder->calls(), (std::vector<std::string>{"GetJZ|Vepan|vexun|PZJ|XZJ|ZJ02|rows=0",
+                                                           "GetJZ|Vepan|vexun|PZJ|XZJ|ZJ05|rows=2"}));
+    EXPECT_TRUE(scope.errors.empty());
+}
+
+TEST_F(Form6Test, TheChapterListShowsNoSidewaysScrollBarWhenItsRowsFit) {
+    auto f = open();
+    QTreeWidget* t = tree(*f);
+    for (QSize screen : {QSize(800, 600), QSize(1366, 768)}) {
+        f->window()->resize(screen);
+        pump();
+        f->Form_Activate();  // as on the return from a run: the column takes the list's width
+        pump();
+        EXPECT_FALSE(t->horizontalScrollBar()->isVisible()) << screen.width();
+        EXPECT_LE(t->columnWidth(0), t->viewport()->width()) << screen.width();
+    }
 }
 
 TEST_F(Form6Test, AClickWithNoCurrentRowDoesNothing) {

@@ -80,6 +80,14 @@ protected:
         QTest::keyClicks(e, QString::fromStdString(keys));
         pump();
     }
+    /// A key as the X keyboard delivers it: Delete and Tab carry their control characters.
+    static void press(QWidget* w, Qt::Key key) {
+        QString text = key == Qt::Key_Delete                  ? QString(QChar(0x7f))
+                       : key == Qt::Key_Tab                   ? QStringLiteral("\t")
+                       : key >= Qt::Key_0 && key <= Qt::Key_9 ? QString(QChar(key))
+                                                              : QString();
+        QTest::sendKeyEvent(QTest::Click, w, key, text, Qt::NoModifier);
+    }
     static std::vector<std::string> counts(app::Form7& f) {
         std::vector<std::string> c;
         for (auto* box : f.Text1) c.push_back(box->text());
@@ -180,6 +188,39 @@ TEST_F(Form7Test, BoxesTakeDigitsAndBackspaceOnlyAndAtMostThreeCharacters) {
     EXPECT_EQ(f->Label3[1]->caption(), "判断抽:3%题 选择抽4%题");
     retype(*f, 2, "999");
     EXPECT_EQ(f->Label3[2]->caption(), "判断抽:400%题 选择抽599%题");
+    EXPECT_TRUE(scope.errors.empty());
+}
+
+TEST_F(Form7Test, EditingKeysWorkInACountBoxAsInAnyTextBox) {
+    struct Case {
+        const char* what;
+        std::vector<Qt::Key> keys;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"Delete at the start deletes the first digit", {Qt::Key_Home, Qt::Key_Delete}, "0"},
+        {"Delete after a Left deletes the last digit", {Qt::Key_End, Qt::Key_Left, Qt::Key_Delete}, "2"},
+        {"Delete at the end deletes nothing", {Qt::Key_End, Qt::Key_Delete}, "20"},
+        {"Right then Backspace deletes the first digit", {Qt::Key_Home, Qt::Key_Right, Qt::Key_Backspace}, "0"},
+        {"a digit goes where the caret is", {Qt::Key_Home, Qt::Key_Right, Qt::Key_5}, "250"},
+        {"Delete of both digits leaves the box at 0", {Qt::Key_Home, Qt::Key_Delete, Qt::Key_Delete}, "0"},
+    };
+    for (const auto& c : cases) {
+        auto f = open();
+        QLineEdit* e = edit(*f, 0);
+        QTest::mouseClick(e, Qt::LeftButton);
+        for (Qt::Key k : c.keys) press(e, k);
+        pump();
+        EXPECT_EQ(f->Text1[0]->text(), c.text) << c.what;
+        f->Unload();
+    }
+    // Tab moves on to the next box instead of being refused as a character.
+    auto f = open();
+    QTest::mouseClick(edit(*f, 0), Qt::LeftButton);
+    press(edit(*f, 0), Qt::Key_Tab);
+    pump();
+    EXPECT_FALSE(edit(*f, 0)->hasFocus());
+    EXPECT_EQ(f->Text1[0]->text(), "20");
     EXPECT_TRUE(scope.errors.empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -136,15 +137,32 @@ TEST(LabelText, ClosingPunctuationNeverStartsALineAndOpeningNeverEndsOne) {
     }
 }
 
-TEST(LabelText, LinesAreSpacedAtTheFontsNormalLineHeight) {
+TEST(LabelText, LinesFollowEachOtherAtAboutTheEmWithAGapBetweenThem) {
     WindowTestScope scope;
-    QFont font = forms::systemFont("宋体", 14.25);
-    const int em = forms::lineHeightOf(font);
-    const int spacing = forms::lineSpacingOf(font);
-    EXPECT_GE(spacing, QFontMetrics(font).lineSpacing());
-    EXPECT_GT(spacing, em);  // the CJK faces here need more than one em between baselines
-    EXPECT_EQ(forms::textSize(QString::fromUtf8("一行"), font).height(), em);
-    EXPECT_EQ(forms::textSize(QString::fromUtf8("一行\n二行\n三行"), font).height(), em + 2 * spacing);
+    for (double points : {9.0, 10.5, 14.25, 26.25}) {
+        QFont font = forms::systemFont("宋体", points);
+        const int em = forms::lineHeightOf(font);
+        const int spacing = forms::lineSpacingOf(font);
+        EXPECT_GT(spacing, em) << points;           // the lines never touch
+        EXPECT_LE(spacing, em + em / 6) << points;  // and keep the design's proportions
+        EXPECT_EQ(forms::textSize(QString::fromUtf8("一行"), font).height(), em);
+        EXPECT_EQ(forms::textSize(QString::fromUtf8("一行\n二行\n三行"), font).height(), em + 2 * spacing);
+
+        // Painted: the ink of two lines of full-height characters leaves blank rows between them.
+        QImage image(4 * em, 3 * em, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        forms::paintText(p, image.rect(), QString::fromUtf8("圖國\n圖國"), font, Qt::black, forms::Align::Left, false);
+        p.end();
+        std::vector<bool> inked(static_cast<size_t>(image.height()));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128) inked[static_cast<size_t>(y)] = true;
+        int runs = 0;
+        for (size_t y = 0; y < inked.size(); ++y)
+            if (inked[y] && (y == 0 || !inked[y - 1])) ++runs;
+        EXPECT_EQ(runs, 2) << points;
+    }
 }
 
 TEST(HiddenListView, MakesNoWidgetUntilShownAndThenShowsTheRowsItWasGiven) {
@@ -275,3 +293,40 @@ TEST_F(WindowlessLabels, ClonesOfAWindowlessTemplateAreWindowlessToo) {
 }
 
 }  // namespace
+
+TEST(FramedBox, AShapeAsLargeAsItsFrameKeepsAllFourEdgesAtEveryScale) {
+    WindowTestScope scope;
+    forms::Form window("Boxes");
+    window.setDesignSize(15000, 15000);
+    auto* frame = window.add<forms::Frame>(&window, "Frame2");
+    frame->setBorderStyle(0);
+    frame->setBackColor(forms::rgb(255, 255, 255));
+    auto* shape = window.add<forms::Shape>(frame, "Shape3");
+    shape->setBorderColor(forms::rgb(224, 224, 224));
+    window.Show(0);
+    pump();
+    const QColor edge(224, 224, 224);
+    for (double ratio = 1.0; ratio < 1.7; ratio += 0.013) {
+        frame->move(1455 * ratio, 5280 * ratio, 6135 * ratio, 495 * ratio);
+        shape->move(0, 0, 6135 * ratio, 495 * ratio);
+        const QImage image = frame->widget()->grab().toImage();
+        const int w = image.width(), h = image.height();
+        // Each edge lies on the frame's outermost pixels or, rounded the other way, one inside.
+        auto row = [&](int y) {
+            int n = 0;
+            for (int x = 0; x < w; ++x) n += image.pixelColor(x, y) == edge;
+            return n;
+        };
+        auto column = [&](int x) {
+            int n = 0;
+            for (int y = 0; y < h; ++y) n += image.pixelColor(x, y) == edge;
+            return n;
+        };
+        const int top = row(0), bottom = std::max(row(h - 1), row(h - 2));
+        const int left = column(0), right = std::max(column(w - 1), column(w - 2));
+        EXPECT_GT(top, w / 2) << ratio;
+        EXPECT_GT(bottom, w / 2) << ratio;
+        EXPECT_GT(left, h / 2) << ratio;
+        EXPECT_GT(right, h / 2) << ratio;
+    }
+}

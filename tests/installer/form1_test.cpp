@@ -182,9 +182,9 @@ TEST_F(DiscInstall, PutsEachFileWhereTheDestinationRuleSaysAndOverwrites) {
 TEST_F(DiscInstall, WaitsItsEstimatedAndFixedTimesWithTheirTexts) {
     run();
     std::vector<Wait> expected{
-        {2500, "正在复制文件到>>" + pf + "\\VQtrel\\big.bin", "大概需要时间:2秒"},
+        {2500, "正在复制文件到>>" + pf + "/VQtrel/big.bin", "大概需要时间:2秒"},
         {3000, "正在初始化桌面..", ""},
-        {1000, "创建快捷桌面:" + home + "/Desktop\\drillhall.lnk", ""},
+        {1000, "创建快捷桌面:" + home + "/Desktop/drillhall.lnk", ""},
     };
     // Each command line: 1 s before it, under the text before it, and 1 s after it.
     std::string before = "创建快捷桌面完成..";
@@ -204,9 +204,16 @@ TEST_F(DiscInstall, SmallFilesWaitNothingAndShowNoSeconds) {
     EXPECT_TRUE(sampler.showedTime("大概需要时间:0秒"));
     for (const Wait& w : clock.log) EXPECT_GT(w.ms, 0u) << "a wait of nothing is no wait";
     const auto statuses = sampler.statuses();
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "正在复制文件到>>" + win + "\\System32\\ico.ico"),
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "正在复制文件到>>" + win + "/System32/ico.ico"),
               statuses.end());
-    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "正在创建文件夹>>" + pf + "\\VQtrel\\Help"), statuses.end());
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(), "正在创建文件夹>>" + pf + "/VQtrel/Help"), statuses.end());
+    // Every path shown is written with this system's one separator.
+    for (const std::string& status : statuses) {
+        if (status.starts_with("正在复制文件到>>") || status.starts_with("正在创建文件夹>>") ||
+            status.starts_with("创建快捷桌面:")) {
+            EXPECT_EQ(status.find('\\'), std::string::npos) << status;
+        }
+    }
 }
 
 TEST_F(DiscInstall, TheBarStepsThroughTheCopyThenRestartsForTheCommands) {
@@ -263,7 +270,7 @@ TEST_F(DiscInstall, AMissingDistributionFolderIsToldAndEndsTheInstaller) {
     fs::remove_all(dist);
     run();
     ASSERT_EQ(scope.messages.size(), 1u);
-    EXPECT_EQ(scope.messages[0].text, "没有找到文件夹:" + disc + "\\VQtrel_2010_4\\");
+    EXPECT_EQ(scope.messages[0].text, "没有找到文件夹:" + disc + "/VQtrel_2010_4/");
     EXPECT_EQ(scope.messages[0].style, 48);
     EXPECT_EQ(scope.messages[0].title, "安装错误");
     EXPECT_TRUE(form.ended());
@@ -276,7 +283,7 @@ TEST_F(DiscInstall, AFailedCopyIsReportedAndNothingIsClaimed) {
     root.write("win/System32", "a file where the system folder should be");
     Sampler sampler(form);
     run();
-    EXPECT_EQ(form.Label2->caption(), "安装失败:正在复制文件到>>" + win + "\\System32\\ico.ico");
+    EXPECT_EQ(form.Label2->caption(), "安装失败:正在复制文件到>>" + win + "/System32/ico.ico");
     const auto statuses = sampler.statuses();
     for (const char* never : {"完成安装", "正在初始化桌面..", "创建快捷桌面完成.."})
         EXPECT_EQ(std::find(statuses.begin(), statuses.end(), never), statuses.end()) << never;
@@ -371,3 +378,16 @@ TEST_F(DiscInstall, ADiscEntryThatWouldLeadOutOfItsFolderStopsBeforeAnythingIsCo
 }
 
 }  // namespace
+
+TEST(InstallerWindow, TheTitleEndsBeforeTheLogoAndBothLieInTheWindow) {
+    WindowTestScope scope;
+    installer::Form1 form;
+    form.window()->show();
+    pump();
+    const QRect title = form.Label4->pixelRect(), logo = form.Image1->pixelRect();
+    EXPECT_LT(title.right(), logo.left());
+    EXPECT_LE(logo.right(), form.window()->width());
+    EXPECT_LE(form.Shape1->pixelRect().right() + 1, form.window()->width());
+    EXPECT_GE(form.Shape1->pixelRect().right() + 1, logo.right());
+    form.window()->hide();
+}

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPaintEvent>
@@ -253,7 +254,16 @@ Shape::Shape(Container* parent, std::string name, int index) : Control(parent, s
     backColor_ = rgb(255, 255, 255);
     auto* w = new PaintedWidget([this](QPainter& p, QWidget* self) {
         const double inset = borderStyle_ ? borderWidth_ / 2.0 : 0.0;
-        QRectF r = QRectF(self->rect()).adjusted(inset, inset, -inset, -inset);
+        // A shape drawn as large as its container can come out a pixel larger when both are
+        // scaled and rounded apart; its border then follows the container's edge, so a framed
+        // box keeps all four edges at every size.
+        QRect box = self->rect();
+        if (QWidget* host = self->parentWidget()) {
+            const QRect inHost = QRect(QPoint(0, 0), host->size()).translated(-self->pos());
+            const QRect kept = box.intersected(inHost);
+            if (!kept.isEmpty() && box.width() - kept.width() <= 2 && box.height() - kept.height() <= 2) box = kept;
+        }
+        QRectF r = QRectF(box).adjusted(inset, inset, -inset, -inset);
         QPainterPath path;
         if (kind_ == ShapeKind::RoundedRectangle) {
             double radius = std::min(r.width(), r.height()) / 4.0;
@@ -335,6 +345,9 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress || !control_->onKeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
+        // Keys that move the caret or the focus, or delete after the caret, type no character:
+        // they never reach the key-press event, in any box.
+        if (k->key() == Qt::Key_Delete || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false;
         int ascii = 0;
         if (k->key() == Qt::Key_Backspace)
             ascii = 8;
@@ -737,6 +750,52 @@ ListView::ListView(Container* parent, std::string name, int index)
     addProperty("ColumnHeaders", 41, [this](std::vector<Variant>&) { return data_->get("ColumnHeaders"); });
 }
 
+// Space on the current row of a list whose ticks follow the click event is a click on that row,
+// as in any list with tick boxes; a resized view fits its first column again.
+class ListView::ListKeys : public QObject {
+public:
+    ListKeys(QObject* owner, ListView* list) : QObject(owner), list_(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize && watched != list_->tree_) {
+            list_->fitFirstColumn();
+            return false;
+        }
+        if (e->type() != QEvent::KeyPress || watched != list_->tree_) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() != Qt::Key_Space || !list_->checkboxes_ || !list_->ticksByClickEvent_) return false;
+        QTreeWidgetItem* current = list_->tree_->currentItem();
+        list_->clickRow(current ? list_->tree_->indexOfTopLevelItem(current) : -1);
+        return true;
+    }
+
+private:
+    ListView* list_;
+};
+
+void ListView::clickRow(int row) {
+    for (size_t i = 0; i < data_->itemCount(); ++i) {
+        refreshing_ = true;
+        data_->item(i)->setSelected(static_cast<int>(i) == row);
+        refreshing_ = false;
+    }
+    fire(onClick);
+}
+
+void ListView::fitFirstColumn() {
+    // A first column as wide as the whole list reaches under the list's frame and would show a
+    // scroll bar that hides nothing: it is narrowed to the view unless its texts need the room.
+    if (!tree_ || data_->headerCount() == 0) return;
+    int others = 0;
+    for (size_t i = 1; i < data_->headerCount(); ++i) others += toPixels(data_->header(i).width);
+    const int wanted = toPixels(data_->header(0).width);
+    const int room = tree_->viewport()->width() - others;
+    const int width =
+        wanted > room ? std::max(room, static_cast<QAbstractItemView*>(tree_)->sizeHintForColumn(0)) : wanted;
+    if (tree_->columnWidth(0) != width) tree_->setColumnWidth(0, width);
+}
+
 QTreeWidget* ListView::tree() const {
     if (tree_) return tree_;
     auto* self = const_cast<ListView*>(this);
@@ -760,15 +819,10 @@ QTreeWidget* ListView::tree() const {
             }
         }
     });
-    QObject::connect(tree_, &QTreeWidget::itemClicked, [self](QTreeWidgetItem* item, int) {
-        int row = self->tree_->indexOfTopLevelItem(item);
-        for (size_t i = 0; i < self->data_->itemCount(); ++i) {
-            self->refreshing_ = true;
-            self->data_->item(i)->setSelected(static_cast<int>(i) == row);
-            self->refreshing_ = false;
-        }
-        self->fire(self->onClick);
-    });
+    QObject::connect(tree_, &QTreeWidget::itemClicked,
+                     [self](QTreeWidgetItem* item, int) { self->clickRow(self->tree_->indexOfTopLevelItem(item)); });
+    tree_->installEventFilter(new ListKeys(tree_, self));
+    tree_->viewport()->installEventFilter(new ListKeys(tree_, self));
     self->dirty_ = true;
     self->refresh();
     return tree_;
@@ -844,6 +898,7 @@ void ListView::refresh() {
             row->setData(0, Qt::CheckStateRole, QVariant());
         row->setSelected(item->selected());
     }
+    fitFirstColumn();
     dirty_ = false;
     refreshing_ = false;
 }

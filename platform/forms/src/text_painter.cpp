@@ -12,7 +12,12 @@ int lineHeightOf(const QFont& font) {
 }
 
 int lineSpacingOf(const QFont& font) {
-    return std::max(lineHeightOf(font), QFontMetrics(font).lineSpacing());
+    // The windows were laid out for a face whose lines follow each other at about its em. The
+    // CJK faces here ask for nearly half an em more, which would push the last lines of a
+    // multi-line label out of it; an eighth of an em between lines keeps Chinese readable and
+    // the design's proportions whole.
+    const int em = lineHeightOf(font);
+    return em + std::max(1, (em + 4) / 8);
 }
 
 std::vector<QString> layoutLines(const QString& text, const QFont& font, int width, bool wrap) {

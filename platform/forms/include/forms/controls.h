@@ -288,7 +288,11 @@ public:
 
 private:
     class Data;
+    class ListKeys;
     QTreeWidget* tree() const;
+    /// A click on a row (-1: none): that row becomes the selected one and the click event runs.
+    void clickRow(int row);
+    void fitFirstColumn();
     std::shared_ptr<Data> data_;
     mutable QTreeWidget* tree_ = nullptr;
     bool hideColumnHeaders_ = false;

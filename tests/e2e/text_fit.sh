@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Every text whole on every window: runs the text-fit check program on a virtual X display of
+# its own, bare or under the openbox window manager, at one screen size. Screenshots of every
+# window it judged go to the output folder.
+#   text_fit.sh <text_fit_check program> <output folder> [--wm] [--size WIDTHxHEIGHT]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xdisplay.sh"
+program=$1
+out=$(mkdir -p "$2" && cd "$2" && pwd)
+shift 2
+use_wm=0 size=1024x768
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --wm) use_wm=1 ;;
+    --size) size=$2; shift ;;
+    *) echo "text_fit: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+rm -f "$out"/*.png
+
+work=$(mktemp -d)
+cleanup() {
+  if [ -n "${wm:-}" ]; then kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; fi || true
+  stop_display
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_RUNTIME_DIR="$work/run" HOME="$work/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+start_display "$size" || { echo "text_fit: Xvfb did not give a usable display" >&2; exit 1; }
+export TEXT_FIT_WM=0
+if [ "$use_wm" = 1 ]; then
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  # Ready once it has announced itself on the root window (up to 30 s).
+  wm_ready() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
+  for _ in $(seq 300); do
+    wm_ready && break
+    kill -0 "$wm" 2>/dev/null || { echo "text_fit: openbox did not start" >&2; exit 1; }
+    sleep 0.1
+  done
+  wm_ready || { echo "text_fit: openbox is not ready" >&2; exit 1; }
+  TEXT_FIT_WM=1
+fi
+TEXT_FIT_SHOTS="$out" "$program"
