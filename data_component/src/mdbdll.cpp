@@ -127,6 +127,22 @@ void MDbDll::SetConn(int16_t& bOpen, const std::string& dbname) {
     }
 }
 
+void MDbDll::prepareBanks() noexcept {
+    for (const char* table : {"Vepan", "vexun"}) {
+        try {
+            int16_t open = ole::kTrue;
+            SetConn(open, table);
+            rs().open(store::Query{"SELECT count(*) FROM " + store::quoteIdentifier(table), {}}, conn(),
+                      store::kOpenDynamic, store::kLockPessimistic, store::kUnspecified);
+            open = ole::kFalse;
+            SetConn(open, table);
+        } catch (...) {
+        }
+        rs_.reset();
+        conn_.reset();
+    }
+}
+
 void MDbDll::closeRsIfOpen() {
     if (rs().state() != store::kStateClosed) rs().close();
 }
