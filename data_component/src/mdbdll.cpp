@@ -132,8 +132,9 @@ void MDbDll::prepareBanks() noexcept {
         try {
             int16_t open = ole::kTrue;
             SetConn(open, table);
-            rs().open(store::Query{"SELECT count(*) FROM " + store::quoteIdentifier(table), {}}, conn(),
-                      store::kOpenDynamic, store::kLockPessimistic, store::kUnspecified);
+            // Every page of the file, tables and indexes, read and checked once.
+            rs().open(store::Query{"PRAGMA quick_check", {}}, conn(), store::kOpenDynamic, store::kLockPessimistic,
+                      store::kUnspecified);
             open = ole::kFalse;
             SetConn(open, table);
         } catch (...) {
