@@ -16,6 +16,13 @@ option(DRILLHALL_UNITY "Compile each target's files in batches (unity build)" ON
 option(DRILLHALL_CCACHE "Compile through ccache when it is installed" ON)
 set(CMAKE_UNITY_BUILD ${DRILLHALL_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+# The gold linker (part of binutils) links the test programs, with their debug information, in
+# about half the time of the default one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold DRILLHALL_HAVE_GOLD)
+if(DRILLHALL_HAVE_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
 if(DRILLHALL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(DRILLHALL_CCACHE_PROGRAM ccache)
   if(DRILLHALL_CCACHE_PROGRAM)
