@@ -1,5 +1,8 @@
 // The four entry points of qbankdb.dll: self-registration and the class object. A component
-// created by name has its bank files read once before it is handed out (see prepareBanks).
+// created by name, the first in the process, has its bank files read before it is handed out
+// (see prepareBanks).
+#include <mutex>
+
 #include "automation/class_module.h"
 #include "mdbdll.h"
 
@@ -8,7 +11,9 @@ ole::ClassModule module({qbankdb::kClassId, qbankdb::kProgId, qbankdb::kInterfac
                          qbankdb::kTypeLibVersion, ""},
                         [] {
                             auto* bank = new qbankdb::MDbDll;
-                            bank->prepareBanks();
+                            // Once a process: later draws find the bank's pages kept anyway.
+                            static std::once_flag prepared;
+                            std::call_once(prepared, [bank] { bank->prepareBanks(); });
                             return bank;
                         });
 }  // namespace
