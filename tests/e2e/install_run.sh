@@ -26,7 +26,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "install_run: FAILED: $*" >&2; exit 1; }
+fail() { echo "install_run: FAILED: $* ($(display_state))" >&2; exit 1; }
 
 # A home of its own: the installer's default folders, the desktop and the registry land in it.
 home="$work/home"

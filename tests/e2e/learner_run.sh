@@ -35,7 +35,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "learner_run ($size$([ $use_wm = 1 ] && echo ', openbox')): FAILED: $*" >&2; exit 1; }
+fail() { echo "learner_run ($size$([ $use_wm = 1 ] && echo ', openbox')): FAILED: $* ($(display_state))" >&2; exit 1; }
 
 # A staged program folder with its own registry.
 stage="$work/stage"

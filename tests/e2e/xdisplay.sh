@@ -12,6 +12,7 @@
 #   wait_focus WINDOW              true once the window holds the input focus
 #   wait_focus_off WINDOW          the focused window, once it is another one than WINDOW
 #   shot_settled FILE              a screenshot, once two taken one after the other are alike
+#   display_state                  a line on the server's state, for a failure's message
 #   E2E_DEADLINE                   the deadline of every wait, in seconds (default 120)
 # Xvfb picks a free display number itself (the machine is shared) and writes it on a pipe only
 # once it listens, so no two runs share a display. A server that a run before this one is still
@@ -55,6 +56,14 @@ stop_display() {
   xvfb=""
 }
 
+# For a failure's message: whether the run's X server still runs and can still be reached.
+display_state() {
+  if [ -z "${xvfb:-}" ]; then echo "no X server started"
+  elif ! kill -0 "$xvfb" 2>/dev/null; then echo "the X server of $DISPLAY has ended"
+  elif ! xdpyinfo >/dev/null 2>&1; then echo "the X server of $DISPLAY runs but takes no new client"
+  else echo "the X server of $DISPLAY runs"
+  fi
+}
 _visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 wait_for_window() { wait_until _visible "$1"; }
 window_named() {
