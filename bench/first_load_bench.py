@@ -79,7 +79,7 @@ def main():
 
     beyond = statistics.median(s[0] - s[1] for s in loads)
     ratio = statistics.median(s[0] / s[1] for s in loads)
-    print(f"mock-exam load through the registry and qbankdb.dll, beyond the component's wait, median of "
+    print(f"mock-exam load through the registry and qbankdb.dll, beyond the waits, median of "
           f"{args.runs} fresh processes: first {med(loads, 0):.2f} ms, later in the same process {med(loads, 1):.2f} ms")
     print(f"  first / later {ratio:.2f}, first minus later {beyond:.2f} ms")
     print(f"PBKDF2-HMAC-SHA1, 64,000 rounds, 32 bytes: OpenSSL first call {med(kdfs, 0):.2f} ms, "

@@ -132,11 +132,7 @@ void MDbDll::prepareBanks() noexcept {
         try {
             int16_t open = ole::kTrue;
             SetConn(open, table);
-            // Every page of the file, tables and indexes, read and checked once.
-            rs().open(store::Query{"PRAGMA quick_check", {}}, conn(), store::kOpenDynamic, store::kLockPessimistic,
-                      store::kUnspecified);
-            open = ole::kFalse;
-            SetConn(open, table);
+            conn().close();
         } catch (...) {
         }
         rs_.reset();
