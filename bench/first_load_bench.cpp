@@ -1,101 +1,89 @@
-// One sample of the first mock-exam load in a process against a later one. The waits the
-// component makes go through a clock that does not sleep, so what is timed is the time beyond
-// them. Run by first_load_bench.py, a fresh process per sample:
-//   first_load_bench make <folder>   writes a bank of 2,000 questions per table and its settings
-//   first_load_bench load <folder>   prints "first <ms> later <ms>"
-//   first_load_bench kdf             prints the key derivation's first and later times in this
-//                                    process, OpenSSL's and then the store's
-#include <openssl/evp.h>
-
+// One sample of the first mock-exam load in a process against a later one, the program's way,
+// as the loading window makes it: the component created by name through the component registry
+// (which loads qbankdb.dll) on a worker thread while the window's wait of 50 ms runs, then the
+// two draws of a mock exam into a question list of the exam screen's kind, with a progress host
+// that answers as the loading window does. The waits (the window's 50 ms, the component's 300 ms
+// before the choice table) are real; they are taken off, so what is printed is the time beyond
+// them. This program loads no library the exam program has not loaded before its first draw:
+// the component brings its own. Run by first_load_bench.py, a fresh process per sample, with
+// DRILLHALL_REGISTRY naming the registry the component was registered in:
+//   first_load_bench load     prints "first <ms> later <ms>"
+//   first_load_kdf make <folder>   (first_load_kdf.cpp) writes a bank and its settings
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
+#include <memory>
+#include <thread>
 
-#include "bank_writer.h"
+#include "automation/dispatch.h"
+#include "component_in_making.h"
 #include "forms/list_view_data.h"
-#include "key_derivation.h"
-#include "mdbdll.h"
-#include "store/store.h"
-#include "test_helpers.h"
+#include "qbankdb/mdbdll.h"
 
 namespace {
 
-using namespace testing_helpers;
 using Ms = std::chrono::duration<double, std::milli>;
+constexpr int kDrawnBeforeLoadingMs = 50;
+constexpr double kWaitsMs = kDrawnBeforeLoadingMs + 300;
 
-const char* const kPassword = "bench-bank-key";
-
-int make(const std::string& folder) {
-    std::vector<std::vector<ole::Variant>> judge, choice;
-    for (int i = 1; i <= 2000; ++i) {
-        judge.push_back(BankFolder::judgeRow(std::to_string(i), "机动车驾驶人在道路上行驶时应当遵守交通规则。"));
-        choice.push_back(BankFolder::choiceRow(std::to_string(i), "驾驶机动车遇到这种情况应当怎样做？"));
+// A width as the loading window's track and bar have one.
+class WidthObject : public ole::DispatchObject {
+public:
+    explicit WidthObject(double w) : width(w) {
+        addProperty(
+            "Width", 1, [this](std::vector<ole::Variant>&) { return ole::Variant(width); },
+            [this](std::vector<ole::Variant>& a) { width = a.back().toDouble(); });
     }
-    // One salt for both files, as the bank builder writes them.
-    const std::string salt = store::newSalt();
-    bank::writeTableFile(folder + "/Vepan.Mdb", kPassword, "Vepan", judge, salt);
-    bank::writeTableFile(folder + "/vexun.Mdb", kPassword, "vexun", choice, salt);
-    dateBack(folder + "/Vepan.Mdb");
-    dateBack(folder + "/vexun.Mdb");
-    std::FILE* f = std::fopen((folder + "/qbankdb.ini").c_str(), "wb");
-    if (!f) return 1;
-    std::fprintf(f, "[qbankdb]\r\nDatabasePassword=%s\r\nBankFolder=%s\r\n", kPassword, folder.c_str());
-    std::fclose(f);
-    return 0;
-}
+    double width;
+};
 
+// The loading window as the component sees it: its track (Picture1) and its bar (Shape1).
+class LoadingWindow : public ole::DispatchObject {
+public:
+    LoadingWindow() : track(std::make_shared<WidthObject>(6495)), bar(std::make_shared<WidthObject>(1)) {
+        addProperty("Picture1", 1,
+                    [this](std::vector<ole::Variant>&) { return ole::Variant(std::shared_ptr<ole::Dispatch>(track)); });
+        addProperty("Shape1", 2,
+                    [this](std::vector<ole::Variant>&) { return ole::Variant(std::shared_ptr<ole::Dispatch>(bar)); });
+    }
+    std::shared_ptr<WidthObject> track, bar;
+};
+
+// As the loading window does for a mock exam: start the component, wait, draw 40 judgement and
+// 60 choice questions into the list, release. → milliseconds beyond the waits
 double mockExamLoad() {
-    auto host = std::make_shared<ProgressHost>();
+    auto host = std::make_shared<LoadingWindow>();
     auto list = std::make_shared<forms::ListViewData>();
     auto start = std::chrono::steady_clock::now();
     {
-        qbankdb::MDbDll db;
-        int16_t s = 100, judge = ole::kFalse, choice = ole::kTrue;
-        db.GetConnRs(host, list, "Vepan", "pmnb", "ID_P", "A", s, judge);
-        db.GetConnRs(host, list, "vexun", "xmnB", "ID_X", "A", s, choice);
+        vq::ComponentInMaking making(qbankdb::kProgId);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kDrawnBeforeLoadingMs));
+        auto component = making.take();
+        auto bank = ole::queryInterface<qbankdb::_MDbDll>(component, qbankdb::kInterfaceId);
+        if (!bank) {
+            std::fprintf(stderr, "first_load_bench: the registry gave no question-bank component\n");
+            std::exit(1);
+        }
+        int16_t s = 100, judge = 0, choice = -1;
+        bank->GetConnRs(host, list, "Vepan", "pmnb", "ID_P", "A", s, judge);
+        bank->GetConnRs(host, list, "vexun", "xmnB", "ID_X", "A", s, choice);
     }
     Ms took = std::chrono::steady_clock::now() - start;
-    if (list->itemCount() != 100) std::fprintf(stderr, "first_load_bench: the draw gave %zu rows\n", list->itemCount());
-    return took.count();
-}
-
-int load(const std::string& folder) {
-    ::setenv("QBANKDB_SETTINGS", (folder + "/qbankdb.ini").c_str(), 1);
-    ClockScope clock;
-    const double first = mockExamLoad();
-    const double later = mockExamLoad();
-    std::printf("first %.3f later %.3f\n", first, later);
-    return 0;
-}
-
-// The bank key's derivation, by OpenSSL and by the store, twice each in one process.
-int kdf() {
-    const unsigned char salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    unsigned char key[32];
-    auto timed = [](const auto& derive) {
-        auto start = std::chrono::steady_clock::now();
-        derive();
-        return Ms(std::chrono::steady_clock::now() - start).count();
-    };
-    auto openssl = [&] {
-        PKCS5_PBKDF2_HMAC_SHA1(kPassword, static_cast<int>(std::strlen(kPassword)), salt, sizeof salt, 64000,
-                               sizeof key, key);
-    };
-    auto own = [&] { store::pbkdf2HmacSha1(kPassword, salt, sizeof salt, 64000, key, sizeof key); };
-    const double o1 = timed(openssl), o2 = timed(openssl), s1 = timed(own), s2 = timed(own);
-    std::printf("first %.3f later %.3f first %.3f later %.3f\n", o1, o2, s1, s2);
-    return 0;
+    if (list->itemCount() != 100) {
+        std::fprintf(stderr, "first_load_bench: the draw gave %zu rows\n", list->itemCount());
+        std::exit(1);
+    }
+    return took.count() - kWaitsMs;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string mode = argc > 1 ? argv[1] : "";
-    if (mode == "make" && argc > 2) return make(argv[2]);
-    if (mode == "load" && argc > 2) return load(argv[2]);
-    if (mode == "kdf") return kdf();
-    std::fprintf(stderr, "usage: first_load_bench make|load <folder> | kdf\n");
+    if (argc == 2 && std::string(argv[1]) == "load") {
+        const double first = mockExamLoad();
+        const double later = mockExamLoad();
+        std::printf("first %.3f later %.3f\n", first, later);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: first_load_bench load\n");
     return 2;
 }

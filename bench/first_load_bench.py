@@ -1,10 +1,14 @@
 #!/usr/bin/env python3
-"""The first mock-exam load in a process against a later one, a fresh process per sample
-(first_load_bench, built with the benchmarks). The component's waits (300 ms) go through a clock
-that does not sleep, so the times are the time beyond them. The bank is one of 2,000 questions per
+"""The first mock-exam load in a process against a later one in the same process, a fresh
+process per sample (first_load_bench, built with the benchmarks), the program's way: the
+component is created by name through a registry in which the built qbankdb.dll was registered
+(staged with its settings into a folder of the run), the dll is loaded and the rows go into a
+question list of the exam screen's kind. The component's own wait (300 ms before the choice table)
+is real and taken off, so the times are the time beyond it. The bank is one of 2,000 questions per
 table made for the run, or with --bank the bank files and qbankdb.ini of a program folder (e.g.
 build/bin). Also the key derivation with the bank's parameters, OpenSSL's and the store's, first
-and later call in a fresh process. Prints medians.
+and later call in a fresh process (first_load_kdf). Prints medians, and the first load against
+the later one as a ratio and a difference.
 
   bench/first_load_bench.py [--bin build/bin] [--runs 21] [--bank FOLDER]
 """
@@ -20,9 +24,18 @@ import time
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def sample(program, *args):
-    out = subprocess.run([program, *args], check=True, capture_output=True, text=True).stdout.split()
+def sample(program, *args, env=None):
+    out = subprocess.run([program, *args], check=True, capture_output=True, text=True, env=env).stdout.split()
     return [float(v) for v in out[1::2]]
+
+
+def stage_component(bin_folder, folder):
+    """qbankdb.dll beside its settings, registered in a registry of the run's own."""
+    shutil.copyfile(os.path.join(bin_folder, "qbankdb.dll"), os.path.join(folder, "qbankdb.dll"))
+    env = dict(os.environ, DRILLHALL_REGISTRY=os.path.join(folder, "registry.ini"))
+    env.pop("QBANKDB_SETTINGS", None)
+    subprocess.run([os.path.join(bin_folder, "regcomp"), "/s", os.path.join(folder, "qbankdb.dll")], check=True, env=env)
+    return env
 
 
 def copy_bank(source, folder):
@@ -47,23 +60,28 @@ def main():
     parser.add_argument("--bank", help="a program folder whose bank files and qbankdb.ini to load")
     args = parser.parse_args()
     program = os.path.join(args.bin, "first_load_bench")
-    if not os.access(program, os.X_OK):
-        sys.exit(f"first_load_bench.py: {program} is not built")
+    helper = os.path.join(args.bin, "first_load_kdf")
+    for p in (program, helper):
+        if not os.access(p, os.X_OK):
+            sys.exit(f"first_load_bench.py: {p} is not built")
     with tempfile.TemporaryDirectory() as folder:
         if args.bank:
             copy_bank(args.bank, folder)
         else:
-            subprocess.run([program, "make", folder], check=True)
+            subprocess.run([helper, "make", folder], check=True)
+        env = stage_component(args.bin, folder)
         loads, kdfs = [], []
         for _ in range(args.runs):  # interleaved: one of each per round
-            loads.append(sample(program, "load", folder))
-            kdfs.append(sample(program, "kdf"))
+            loads.append(sample(program, "load", env=env))
+            kdfs.append(sample(helper, "kdf"))
     def med(samples, i):
         return statistics.median(s[i] for s in samples)
 
     beyond = statistics.median(s[0] - s[1] for s in loads)
-    print(f"mock-exam load beyond the waits, median of {args.runs} processes: first {med(loads, 0):.2f} ms, "
-          f"later {med(loads, 1):.2f} ms, first minus later {beyond:.2f} ms")
+    ratio = statistics.median(s[0] / s[1] for s in loads)
+    print(f"mock-exam load through the registry and qbankdb.dll, beyond the waits, median of "
+          f"{args.runs} fresh processes: first {med(loads, 0):.2f} ms, later in the same process {med(loads, 1):.2f} ms")
+    print(f"  first / later {ratio:.2f}, first minus later {beyond:.2f} ms")
     print(f"PBKDF2-HMAC-SHA1, 64,000 rounds, 32 bytes: OpenSSL first call {med(kdfs, 0):.2f} ms, "
           f"later {med(kdfs, 1):.2f} ms")
     if len(kdfs[0]) > 2:

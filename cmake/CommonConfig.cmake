@@ -8,6 +8,32 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
 
+# Build time. A unity build compiles a target's files a few at a time as one, so the Qt and
+# GoogleTest headers are read once per batch instead of once per file; a target whose files
+# cannot share one unit turns it off. The compiler cache, where the machine has it, makes a
+# rebuild of unchanged code cost nothing; a launcher given on the command line wins.
+option(DRILLHALL_UNITY "Compile each target's files in batches (unity build)" ON)
+option(DRILLHALL_CCACHE "Compile through ccache when it is installed" ON)
+set(CMAKE_UNITY_BUILD ${DRILLHALL_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+# The gold linker (part of binutils) links the test programs, with their debug information, in
+# about half the time of the default one.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=gold DRILLHALL_HAVE_GOLD)
+if(DRILLHALL_HAVE_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()
+if(DRILLHALL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  find_program(DRILLHALL_CCACHE_PROGRAM ccache)
+  if(DRILLHALL_CCACHE_PROGRAM)
+    # The precompiled headers carry macros and dates the cache must be told to accept.
+    set(launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+        ${DRILLHALL_CCACHE_PROGRAM})
+    set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+  endif()
+endif()
+
 add_library(drillhall_common INTERFACE)
 target_compile_features(drillhall_common INTERFACE cxx_std_20)
 target_compile_options(drillhall_common INTERFACE

@@ -8,6 +8,10 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 
+namespace vq {
+class ComponentInMaking;
+}
+
 namespace app {
 
 class Form3 : public forms::Form {
@@ -23,7 +27,7 @@ public:
     void Form_Activate() override;
 
 private:
-    void LoadQuestions(const std::string& mode);
+    void LoadQuestions(const std::string& mode, vq::ComponentInMaking& making);
 };
 
 }  // namespace app

@@ -15,7 +15,7 @@ using namespace testing_helpers;
 // The component finds its settings and the bank beside itself: here, the build's program folder.
 class DeliveredBank : public ::testing::Test {
 protected:
-    EnvScope settings{"QBANKDB_SETTINGS", std::string(DRILLHALL_BIN_DIR) + "/qbankdb.ini"};
+    EnvScope settings{"QBANKDB_SETTINGS", DRILLHALL_BIN_DIR "/qbankdb.ini"};
     ClockScope clock;
     std::shared_ptr<forms::ListViewData> list = std::make_shared<forms::ListViewData>();
     qbankdb::MDbDll db;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 
 #include "automation/component.h"
 #include "automation/registry.h"
@@ -83,6 +84,43 @@ TEST_F(ComponentIdentity, CreatedByIdentityItDrawsTheSameRowsEarlyAndLateBound) 
                               Variant(false)};
     byId->invoke(qbankdb::kDispGetConnRs, ole::InvokeKind::Method, args);
     EXPECT_EQ(rows(*list3), rows(*list1));
+}
+
+// A component created by name reads its bank once before it is handed out. The draws still
+// see the bank as it is when they run: one missing at the creation is read once it is there,
+// one replaced after the creation is drawn as replaced, one that cannot be read fails the draw.
+TEST_F(ComponentIdentity, TheBankReadAtItsCreationIsTheBankAsItIsWhenTheDrawRuns) {
+    ASSERT_EQ(regcomp(library), 0);
+    BankFolder bank;
+    const std::string vepan = bank.path() + "/Vepan.Mdb";
+    auto draw = [](const std::shared_ptr<ole::Dispatch>& component) {
+        auto list = std::make_shared<forms::ListViewData>();
+        int16_t s = 8, gbk = 0;  // target 3: the whole pool of up to three
+        ole::queryInterface<qbankdb::_MDbDll>(component, qbankdb::kInterfaceId)
+            ->GetConnRs(nullptr, list, "Vepan", "pmnb", "ID_P", "A", s, gbk);
+        std::vector<std::string> ids;
+        for (size_t i = 0; i < list->itemCount(); ++i) ids.push_back(list->item(i)->subItem(7));
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+
+    auto beforeTheBank = ole::createObject("qbankdb.MDbDll");
+    bank.writeTable("Vepan", {BankFolder::judgeRow("1")});
+    bank.writeTable("vexun", {});
+    dateBack(vepan);  // old enough for the component to keep the file open between draws
+    auto withTheFirstBank = ole::createObject("qbankdb.MDbDll");
+    EXPECT_EQ(draw(beforeTheBank), std::vector<std::string>{"B1"});
+
+    bank.writeTable("Vepan", {BankFolder::judgeRow("2"), BankFolder::judgeRow("3")});
+    dateBack(vepan);
+    EXPECT_EQ(draw(withTheFirstBank), (std::vector<std::string>{"B2", "B3"}));
+
+    auto withADamagedBank = ole::createObject("qbankdb.MDbDll");
+    std::ofstream(vepan, std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+    EXPECT_THROW(draw(withADamagedBank), rt::Error);
+    auto createdOnTheDamagedBank = ole::createObject("qbankdb.MDbDll");
+    ASSERT_TRUE(createdOnTheDamagedBank);
+    EXPECT_THROW(draw(createdOnTheDamagedBank), rt::Error);
 }
 
 TEST_F(ComponentIdentity, UnknownMembersAndInterfacesAreRefused) {

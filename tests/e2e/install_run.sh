@@ -26,7 +26,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "install_run: FAILED: $*" >&2; exit 1; }
+fail() { echo "install_run: FAILED: $* ($(display_state))" >&2; exit 1; }
 
 # A home of its own: the installer's default folders, the desktop and the registry land in it.
 home="$work/home"
@@ -42,23 +42,27 @@ system_folder="$home/.local/share/drillhall/Windows/System32"
 
 start_display 1024x768 || fail "Xvfb did not give a usable display"
 
-wait_for_window() {  # name seconds
-  for _ in $(seq $(( $2 * 10 ))); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
+ended() { ! kill -0 "$1" 2>/dev/null; }
+shot() { shot_settled "$out/$1.png" || fail "the screen did not settle for $1"; }
+highlight="rgb(132,150,120)"
+# Question 1's cell of the answer sheet on a screen of 1024 x 768, highlighted once the paper
+# is drawn.
+cell_lit() {
+  local cx=$(( (30 + 60) * 1024 / 9660 )) cy=$(( (4920 + 130) * 768 / 7365 )) n
+  import -window root "$out/install_03_exam.png"
+  n=$(convert "$out/install_03_exam.png" -crop "30x30+$cx+$cy" +repage -fill black +opaque "$highlight" \
+        -fill white -opaque "$highlight" -format '%[fx:round(mean*w*h)]' info:)
+  [ "$n" -gt 200 ]
 }
 
 (cd "$disc" && exec ./cdinstall) &
 installer=$!
-wait_for_window "自动安装" 20 || fail "the installer window did not appear"
-sleep 1.5
-import -window root "$out/install_01_copying.png"
+wait_for_window "自动安装" || fail "the installer window did not appear"
+shot install_01_copying
 
-# Copies wait a millisecond per kilobyte, every command line two seconds.
-for _ in $(seq 1200); do kill -0 "$installer" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$installer" 2>/dev/null && fail "the installer did not end"
+# Copies wait a millisecond per kilobyte, every command line two seconds: the installer is
+# given ten times the usual deadline.
+E2E_DEADLINE=$(( E2E_DEADLINE * 10 )) wait_until ended "$installer" || fail "the installer did not end"
 status=0
 wait "$installer" || status=$?
 installer=""
@@ -82,17 +86,15 @@ grep -qF "InprocServer32=$system_folder/qbankdb.dll" "$registry" || fail "qbankd
 grep -qF "InprocServer32=$system_folder/signpix.ocx" "$registry" || fail "signpix.ocx is not registered"
 
 # The installer started drillhall; its menu carries the system's caption.
-wait_for_window "Corvel" 20 || fail "the installed program did not reach its menu"
-window=$(xdotool search --onlyvisible --name "Corvel" | head -n1)
+window=$(window_named "Corvel") || fail "the installed program did not reach its menu"
 program=$(xdotool getwindowpid "$window")
 [ "$(readlink "/proc/$program/exe")" = "$program_folder/drillhall.exe" ] || fail "the menu is not the installed program's"
-sleep 1
-import -window root "$out/install_02_menu.png"
+xdotool windowfocus --sync "$window"
+shot install_02_menu
 
 # The learner leaves by the menu's fifth entry, 退出.
 xdotool key Down Down Down Down Return
-for _ in $(seq 50); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "the program did not end by its menu"
+wait_until ended "$program" || fail "the program did not end by its menu"
 program=""
 
 # As the learner's desktop would: the entry's command, then small cars, mock exam, OK.
@@ -100,35 +102,29 @@ target=$(sed -n 's/^Exec="\(.*\)"$/\1/p' "$entry")
 [ "$target" = "$program_folder/drillhall.exe" ] || fail "cannot read the desktop entry's command"
 "$target" &
 program=$!
-wait_for_window "Corvel" 20 || fail "the program did not start from its desktop entry"
-sleep 1
-xdotool key Return
-sleep 0.3
-xdotool key Down Down Down Return
-sleep 1.5
-notice=$(xdotool getwindowfocus)
+window=$(window_named "Corvel") || fail "the program did not start from its desktop entry"
+xdotool windowfocus --sync "$window"
+# Small cars, then mock exam: both picked in the menu itself, which takes keys in order.
+xdotool key Return Down Down Down Return
+notice=$(wait_focus_off "$window") || fail "the exam notice did not open"
 # The exam notice's 确  定 at 6720,5760 (1335 x 375) on a 10365 x 8055 window that fills the screen.
 xdotool mousemove $(( (6720 + 667) * 1024 / 10365 )) $(( (5760 + 187) * 768 / 8055 )) click 1
-sleep 4
-import -window root "$out/install_03_exam.png"
-kill -0 "$program" 2>/dev/null || fail "the installed program ended instead of drawing a paper"
-# Question 1's cell of the answer sheet is highlighted once the paper is drawn.
-cx=$(( (30 + 60) * 1024 / 9660 )) cy=$(( (4920 + 130) * 768 / 7365 ))
-n=$(convert "$out/install_03_exam.png" -crop "30x30+$cx+$cy" +repage -fill black +opaque "rgb(132,150,120)" \
-      -fill white -opaque "rgb(132,150,120)" -format '%[fx:round(mean*w*h)]' info:)
-[ "$n" -gt 200 ] || fail "no paper was drawn from the installed bank ($n pixels)"
+if ! wait_until cell_lit; then
+  kill -0 "$program" 2>/dev/null || fail "the installed program ended instead of drawing a paper"
+  fail "no paper was drawn from the installed bank"
+fi
+shot install_03_exam
 # The learner closes the exam screen, the notice and the menu with their close boxes (a bare
 # display has none: close_window.py asks as a window manager would); the program ends with 0.
 exam=$(xdotool getwindowfocus)
 python3 "$(dirname "$0")/close_window.py" "$exam"
-sleep 1
+wait_window_gone "$exam" || fail "the exam screen did not close"
 python3 "$(dirname "$0")/close_window.py" "$notice"
-sleep 1
+wait_window_gone "$notice" || fail "the notice did not close"
 menu=$(xdotool search --onlyvisible --name "Corvel")
 [ "$(echo "$menu" | wc -l)" = 1 ] || fail "more than the menu is open after the exam screen and the notice were closed"
 python3 "$(dirname "$0")/close_window.py" "$menu"
-for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$program" 2>/dev/null && fail "the program did not end when its menu was closed"
+wait_until ended "$program" || fail "the program did not end when its menu was closed"
 status=0
 wait "$program" || status=$?
 program=""

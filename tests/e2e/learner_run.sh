@@ -35,7 +35,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "learner_run ($size$([ $use_wm = 1 ] && echo ', openbox')): FAILED: $*" >&2; exit 1; }
+fail() { echo "learner_run ($size$([ $use_wm = 1 ] && echo ', openbox')): FAILED: $* ($(display_state))" >&2; exit 1; }
 
 # A staged program folder with its own registry.
 stage="$work/stage"
@@ -50,10 +50,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 "$stage/regcomp" /s "$stage/signpix.ocx"
 
 start_display "$size" || fail "Xvfb did not give a usable display"
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; }
 if [ "$use_wm" = 1 ]; then
   openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+  wait_until wm_running || fail "openbox did not start"
 fi
 
 start_program() {  # → sets app
@@ -62,14 +63,14 @@ start_program() {  # → sets app
   pids+=("$app")
 }
 # Waits for the program to end on its own; fails unless it exits with status 0.
+ended() { ! kill -0 "$1" 2>/dev/null; }
 expect_clean_end() {  # pid what
-  for _ in $(seq 300); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$1" 2>/dev/null && fail "$2: the program did not end"
+  wait_until ended "$1" || fail "$2: the program did not end"
   local status=0
   wait "$1" || status=$?
   [ "$status" = 0 ] || fail "$2: the program ended with status $status"
 }
-shot() { import -window root "$out/$1.png"; }
+shot() { shot_settled "$out/$1.png" || fail "the screen did not settle for $1"; }
 # Pixels of one colour inside a region of a screenshot.
 pixels() {  # file colour x y w h
   convert "$1" -crop "$5x$6+$3+$4" +repage -fill black +opaque "$2" -fill white -opaque "$2" \
@@ -79,9 +80,10 @@ pixels() {  # file colour x y w h
 colour_positions() {  # file colour x y w h
   convert "$1" -crop "$5x$6+$3+$4" +repage txt:- | grep -i " $2 " | sed -E 's/^([0-9]+),([0-9]+):.*/\1 \2/'
 }
-wait_for_window() {  # name
-  for _ in $(seq 300); do xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
+# The menu, once it is there and takes the keys.
+menu_ready() {  # what → sets menu
+  menu=$(window_named Corvel) || fail "the menu did not open$1"
+  activate "$menu"
 }
 # The client area of a window, on the screen: x y width height (under a window manager the
 # title bar lies above it).
@@ -94,6 +96,32 @@ focused_area() { client_area "$(xdotool getwindowfocus)"; }
 point() {  # "cx cy cw ch" designW designH left top w h
   read -r ax ay aw ah <<<"$1"
   echo "$(( ax + ($4 + $6 / 2) * aw / $2 )) $(( ay + ($5 + $7 / 2) * ah / $3 ))"
+}
+# A screenshot that differs from the one given: something was drawn.
+screen_changed() {  # earlier.png
+  import -window root "$work/now.png"
+  [ "$(compare -metric AE "$1" "$work/now.png" null: 2>&1)" != 0 ]
+}
+# The exam screen, once the loading run has opened it and its first cell is highlighted; the
+# loading takes its time (a wait per draw), more so under the sanitizers. → the screen's window
+exam_screen_drawn() {  # shot name, what, window it opens over, frame left, frame top, cell left, cell top
+  local exam ex ey ew eh n=0 deadline=$(( SECONDS + E2E_DEADLINE ))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    xdotool search --onlyvisible --name "提示" >/dev/null 2>&1 && fail "$2: a message came instead of the questions"
+    exam=$(xdotool getwindowfocus 2>/dev/null) || exam=""
+    if [ -n "$exam" ] && [ "$exam" != "$3" ] && [ "$exam" -gt 1 ]; then
+      read -r ex ey ew eh <<<"$(client_area "$exam" 2>/dev/null)"
+      if [ -n "$eh" ]; then
+        import -window root "$out/$1.png"
+        n=$(pixels "$out/$1.png" "rgb(132,150,120)" $(( ex + ($4 + $6) * ew / 9660 )) $(( ey + ($5 + $7) * eh / 7365 )) 20 20)
+        [ "$n" -gt 100 ] && break
+      fi
+    fi
+    sleep 0.1
+  done
+  [ "$n" -gt 100 ] || fail "$2: the first question's cell is not highlighted ($n pixels)"
+  shot "$1"
+  echo "$exam"
 }
 activate() {  # window id
   if [ "$use_wm" = 1 ]; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi
@@ -108,8 +136,7 @@ close_box() {  # window id: the learner closes the window with its close box
 
 # 1. "退出程序" ends the program.
 start_program
-wait_for_window "Corvel" || fail "the menu did not open"
-sleep 1
+menu_ready
 shot 00_menu_exit
 xdotool key Down Down Down Down Return
 expect_clean_end "$app" "退出程序"
@@ -117,30 +144,25 @@ expect_clean_end "$app" "退出程序"
 # 2. The first copy runs; a second one says so and ends.
 start_program
 first=$app
-wait_for_window "Corvel" || fail "the menu did not open"
-sleep 1
+menu_ready
 start_program
-wait_for_window "提示" || fail "the second copy did not say that the program runs"
-sleep 0.5
+refusal=$(window_named "提示") || fail "the second copy did not say that the program runs"
 shot 01_second_copy
-activate "$(xdotool search --onlyvisible --name 提示 | head -n 1)"
+activate "$refusal"
 xdotool key Return
 expect_clean_end "$app" "the refused second copy"
 app=$first
-sleep 0.5
+activate "$menu"
 
-# 3. A mock exam.
+# 3. A mock exam. The class and the mode are picked in the menu itself, which takes the keys
+# in the order they come.
 shot 02_menu
-xdotool key Return                 # 微型车类
-sleep 0.3
-xdotool key Down Down Down Return  # 模拟考试
-sleep 1.5
+xdotool key Return Down Down Down Return  # 微型车类, 模拟考试
+notice=$(wait_focus_off "$menu") || fail "the exam notice did not open"
 shot 03_notice
-notice=$(xdotool getwindowfocus)
 xdotool mousemove $(point "$(client_area "$notice")" 10365 8055 6720 5760 1335 375) click 1   # 确  定
-sleep 4
-shot 04_exam_question_1
-screen=$(focused_area)
+exam=$(exam_screen_drawn 04_exam_question_1 "the mock exam" "$notice" 30 4920 60 130)
+screen=$(client_area "$exam")
 read -r sx sy sw sh <<<"$screen"
 
 # The answer sheet's frame (Frame1: 30, 4920, 9615 x 2175 on a 9660 x 7365 window) lies inside
@@ -166,44 +188,53 @@ n=$(pixels "$out/04_exam_question_1.png" "$highlight" "$cx" "$cy" 30 30)
 [ "$n" -gt 200 ] || fail "question 1's cell is not highlighted ($n pixels)"
 
 # Answer by number keys: each key records on a question of its kind, then moves on; Shift
-# held changes nothing.
-for _ in 1 2; do xdotool key 1 5; sleep 1; done
-for _ in 1 2; do xdotool key shift+1 shift+5; sleep 1; done
+# held changes nothing. Cells of the first row lie 477 apart; each answer is awaited by the
+# highlight reaching the next cell.
+cell_lit() {  # cell (1-based) → true once its highlight shows on the screen
+  local x=$(( sx + (30 + 60 + ($1 - 1) * 477) * sw / 9660 ))
+  import -window root "$work/cell.png"
+  [ "$(pixels "$work/cell.png" "$highlight" "$x" "$cy" 30 30)" -gt 200 ]
+}
+cell_dark() { ! cell_lit "$1"; }
+next=2
+for keys in "1 5" "1 5" "shift+1 shift+5" "shift+1 shift+5"; do
+  xdotool key $keys
+  wait_until cell_lit "$next" || fail "the keys $keys did not move the highlight to question $next"
+  next=$(( next + 1 ))
+done
 # By mouse: click cell 10, then answer it with the keypad.
 xdotool mousemove $(( sx + (30 + 60 + 9 * 477 + 200) * sw / 9660 )) $(( sy + (4920 + 130 + 170) * sh / 7365 )) click 1
-sleep 0.5
+wait_until cell_lit 10 || fail "a click on cell 10 did not move the highlight there"
 xdotool key KP_2 KP_6
-sleep 1
+wait_until cell_dark 10 || fail "the keypad's answer did not move on from question 10"
 shot 05_answered
 n=$(pixels "$out/05_answered.png" "$highlight" "$cx" "$cy" 30 30)
 [ "$n" -lt 50 ] || fail "the highlight did not move on from question 1"
 
 xdotool key 8
-sleep 0.5
+wait_until screen_changed "$out/05_answered.png" || fail "the first press of 8 changed nothing"
 shot 06_submit_overlay
 xdotool key 8
-wait_for_window "成绩" || fail "the score dialog did not appear"
-sleep 0.5
+score=$(window_named "成绩") || fail "the score dialog did not appear"
 shot 07_score
 # "查看错题" at 1860,3600 (1455 x 495) of the dialog's 5295 x 4290.
-dialog=$(client_area "$(xdotool search --onlyvisible --name 成绩 | head -n 1)")
+dialog=$(client_area "$score")
 xdotool mousemove $(point "$dialog" 5295 4290 1860 3600 1455 495) click 1
-sleep 1.5
-xdotool search --onlyvisible --name "成绩" >/dev/null 2>&1 && fail "the score dialog did not close"
+wait_window_gone "$score" || fail "the score dialog did not close"
 shot 08_review
 # Review: the submit button reads "关闭" and closes the exam screen.
 xdotool mousemove $(point "$screen" 9660 7365 8040 4380 1095 495) click 1
-sleep 1.5
+wait_window_gone "$exam" || fail "the exam screen is still open after 关闭"
 shot 09_closed
 n=$(pixels "$out/09_closed.png" "$highlight" 0 "$(( height * 2 / 3 ))" "$width" "$(( height / 3 ))")
-[ "$n" -lt 50 ] || fail "the exam screen is still open after 关闭"
+[ "$n" -lt 50 ] || fail "the exam screen is still drawn after 关闭"
 kill -0 "$app" 2>/dev/null || fail "the program ended with the exam screen"
 
 # The learner closes the notice, then the menu: the program ends.
 close_box "$notice"
-sleep 1
-kill -0 "$app" 2>/dev/null || fail "the program ended with the notice"
+wait_window_gone "$notice" || fail "the notice did not close"
 shot 10_menu_again
+kill -0 "$app" 2>/dev/null || fail "the program ended with the notice"
 menus=$(xdotool search --onlyvisible --name Corvel)
 [ "$(echo "$menus" | wc -l)" = 1 ] || fail "more than the menu is open after the notice was closed"
 close_box "$menus"

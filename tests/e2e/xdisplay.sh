@@ -1,9 +1,32 @@
-# Sourced by the end-to-end runs: a virtual X display of their own, and its orderly end.
-#   start_display WIDTHxHEIGHT   sets DISPLAY and xvfb (the server's pid)
-#   stop_display                 ends the server and waits until it is gone
-# Xvfb picks a free display number itself (the machine is shared). A server that a run before
-# this one is still tearing down can take the display's socket with it, so the display only
-# counts as ready once a client has connected to it; else a new server is started.
+# Sourced by the end-to-end runs: a virtual X display of their own, its orderly end, and waits
+# for what a run needs to see. A run never waits a fixed time: it looks again every tenth of a
+# second until the thing is there or the deadline passes. The deadline is generous (a machine
+# busy with other builds and test runs is slow, a sanitizer build more so); E2E_DEADLINE, in
+# seconds, sets it.
+#   start_display WIDTHxHEIGHT     sets DISPLAY and xvfb (the server's pid)
+#   stop_display                   ends the server and waits until it is gone
+#   wait_until COMMAND...          true once COMMAND succeeds, false at the deadline
+#   wait_for_window NAME           true once a visible window of that name is there
+#   window_named NAME              the first visible window of that name, once there
+#   wait_window_gone WINDOW        true once the window is no longer shown
+#   wait_focus WINDOW              true once the window holds the input focus
+#   wait_focus_off WINDOW          the focused window, once it is another one than WINDOW
+#   shot_settled FILE              a screenshot, once two taken one after the other are alike
+#   display_state                  a line on the server's state, for a failure's message
+#   E2E_DEADLINE                   the deadline of every wait, in seconds (default 120)
+# Xvfb picks a free display number itself (the machine is shared) and writes it on a pipe only
+# once it listens, so no two runs share a display. A server that a run before this one is still
+# tearing down can take the display's socket with it, so the display only counts as ready once
+# a client has connected to it; else a new server is started.
+: "${E2E_DEADLINE:=120}"
+
+wait_until() {
+  local deadline=$(( SECONDS + E2E_DEADLINE ))
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.1
+  done
+}
 start_display() {
   local size=$1 attempt number dfd
   for attempt in 1 2 3; do
@@ -11,24 +34,73 @@ start_display() {
     Xvfb -displayfd "$dfd" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
     xvfb=$!
     number=""
-    read -r -t 20 -u "$dfd" number || true
+    read -r -t "$E2E_DEADLINE" -u "$dfd" number || true
     exec {dfd}<&-
     if [ -n "$number" ]; then
       export DISPLAY=":$number"
-      for _ in $(seq 100); do
-        kill -0 "$xvfb" 2>/dev/null || break
-        xdpyinfo >/dev/null 2>&1 && return 0
-        sleep 0.1
-      done
+      wait_until _display_answers && return 0
     fi
     echo "xdisplay: Xvfb attempt $attempt did not give a usable display${number:+ (:$number)}" >&2
     stop_display
   done
   return 1
 }
+_display_answers() {
+  kill -0 "$xvfb" 2>/dev/null || return 0   # the server is gone: stop looking, the caller checks
+  xdpyinfo >/dev/null 2>&1
+}
 stop_display() {
   [ -n "${xvfb:-}" ] || return 0
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true
   xvfb=""
+}
+
+# For a failure's message: whether the run's X server still runs and can still be reached.
+display_state() {
+  if [ -z "${xvfb:-}" ]; then echo "no X server started"
+  elif ! kill -0 "$xvfb" 2>/dev/null; then echo "the X server of $DISPLAY has ended"
+  elif ! xdpyinfo >/dev/null 2>&1; then echo "the X server of $DISPLAY runs but takes no new client"
+  else echo "the X server of $DISPLAY runs"
+  fi
+}
+_visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+wait_for_window() { wait_until _visible "$1"; }
+window_named() {
+  wait_for_window "$1" || return 1
+  xdotool search --onlyvisible --name "$1" | head -n 1
+}
+_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+wait_window_gone() { wait_until _gone "$1"; }
+_focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+wait_focus() { wait_until _focused "$1"; }
+_focus_moved() {
+  local f
+  f=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ -n "$f" ] && [ "$f" != "$1" ] && [ "$f" -gt 1 ] && _shown "$f"
+}
+_shown() { xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+wait_focus_off() {
+  wait_until _focus_moved "$1" || return 1
+  xdotool getwindowfocus
+}
+# Two screenshots a moment apart that are alike: the windows have drawn themselves. Alike is
+# fewer than 2,000 pixels apart, as an exam clock's digits or a blinking caret may change
+# between the two; a window drawn or taken away changes far more.
+_settled() {
+  local apart
+  import -window root "$1"
+  if [ -f "$1.last" ]; then
+    apart=$(compare -metric AE "$1" "$1.last" null: 2>&1) || true
+    awk -v n="$apart" 'BEGIN { exit !(n != "" && n + 0 < 2000) }' && return 0
+  fi
+  cp "$1" "$1.last"
+  return 1
+}
+shot_settled() {
+  rm -f "$1.last"
+  wait_until _settled "$1"
+  local ok=$?
+  rm -f "$1.last"
+  return $ok
 }

@@ -45,7 +45,8 @@ TEST(Profile, MatchesSectionAndKeyNamesWithoutRegardToCase) {
 TEST(Profile, CutsLongValuesAt1023GbkBytesNeverInsideACharacter) {
     TempFolder dir;
     // 1022 ASCII bytes then a two-byte character: the character would end at byte 1024.
-    std::string value = std::string(1022, 'x') + "章";
+    std::string value(1022, 'x');
+    value += "章";
     dir.write("a.ini", "[s]\r\nk=" + sys::utf8ToGbk(value) + "\r\n");
     EXPECT_EQ(sys::readProfileString("s", "k", dir.file("a.ini")), std::string(1022, 'x'));
     std::string chinese;

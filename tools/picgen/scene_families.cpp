@@ -9,14 +9,14 @@
 namespace picgen {
 namespace {
 
-const QSize standard(161, 110);
+const QSize sceneSize(161, 110);
 const QColor markYellow{0xF5, 0xC0, 0x1E};
 const QColor kerb{0xC8, 0xC8, 0xC0};
 
-struct Canvas {
+struct SceneCanvas {
     QImage image;
     QPainter p;
-    explicit Canvas(QSize size, const QColor& fill) : image(blankImage(size, fill)), p(&image) { setupPainter(p); }
+    explicit SceneCanvas(QSize size, const QColor& fill) : image(blankImage(size, fill)), p(&image) { setupPainter(p); }
     qreal w() const { return image.width(); }
     qreal h() const { return image.height(); }
     QImage finish() {
@@ -37,7 +37,7 @@ void vSolid(QPainter& p, qreal x, qreal y0, qreal y1, qreal width, const QColor&
 }
 
 // Road running up the picture: grass on both sides, white edge lines.
-void verticalRoad(Canvas& c, qreal left, qreal right) {
+void verticalRoad(SceneCanvas& c, qreal left, qreal right) {
     QPainterPath road;
     road.addRect(QRectF(left, 0, right - left, c.h()));
     fillPath(c.p, road, colour::asphalt);
@@ -76,7 +76,7 @@ void personTop(QPainter& p, QPointF c, const QColor& coat) {
 
 QImage drawMarking(const Recipe& r) {
     const QString type = r.required(QStringLiteral("type"));
-    Canvas c(r.size(standard), colour::grass);
+    SceneCanvas c(r.size(sceneSize), colour::grass);
     const qreal W = c.w(), H = c.h();
     const qreal L = 12, R = W - 12, mid = W / 2;
     const QColor carBlue(0x2F, 0x6F, 0xD8), carRed(0xD8, 0x3A, 0x2F);
@@ -331,7 +331,7 @@ QImage drawSignal(const Recipe& r) {
     const QString lit = r.value(QStringLiteral("lit"));
     const bool arrows = r.flag(QStringLiteral("arrows"));
     const bool laneCtl = r.flag(QStringLiteral("lane"));
-    Canvas c(r.size(standard), QColor(0xDC, 0xE8, 0xF2));
+    SceneCanvas c(r.size(sceneSize), QColor(0xDC, 0xE8, 0xF2));
     const qreal W = c.w(), H = c.h();
     if (arrows) {
         housing(c.p, QRectF(8, H / 2 - 30, W - 16, 60));
@@ -427,7 +427,7 @@ void swingArrow(QPainter& p, const QPainterPath& path) {
 
 QImage drawPolice(const Recipe& r) {
     const QString pose = r.required(QStringLiteral("pose"));
-    Canvas c(r.size(QSize(130, 150)), QColor(0xE8, 0xEE, 0xF2));
+    SceneCanvas c(r.size(QSize(130, 150)), QColor(0xE8, 0xEE, 0xF2));
     const qreal W = c.w(), H = c.h();
     const qreal cx = W / 2;
     const qreal s = H / 150.0;
@@ -753,7 +753,7 @@ QImage drawLamp(const Recipe& r) {
         col = colour::lampBlue;
     else
         throw RecipeError(QStringLiteral("lamp col must be red, amber, green or blue, not '%1'").arg(colName));
-    Canvas c(r.size(standard), QColor(0x0E, 0x10, 0x13));
+    SceneCanvas c(r.size(sceneSize), QColor(0x0E, 0x10, 0x13));
     const QPointF o(c.w() / 2, c.h() / 2);
     QPainterPath panel;
     panel.addRoundedRect(QRectF(o.x() - 50, 4, 100, c.h() - 8), 12, 12);
@@ -773,7 +773,7 @@ QImage drawLamp(const Recipe& r) {
 
 QImage drawScene(const Recipe& r) {
     const QString type = r.required(QStringLiteral("type"));
-    Canvas c(r.size(QSize(240, 160)), colour::grass);
+    SceneCanvas c(r.size(QSize(240, 160)), colour::grass);
     const qreal W = c.w(), H = c.h();
     const QColor carBlue(0x2F, 0x6F, 0xD8), carRed(0xD8, 0x3A, 0x2F), carWhite(0xF0, 0xF0, 0xF0),
         carGreen(0x3A, 0xA0, 0x50);

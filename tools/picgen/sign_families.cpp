@@ -12,12 +12,12 @@
 namespace picgen {
 namespace {
 
-const QSize standard(161, 110);
+const QSize plateSize(161, 110);
 
-struct Canvas {
+struct PlateCanvas {
     QImage image;
     QPainter p;
-    explicit Canvas(QSize size, const QColor& fill = colour::paper) : image(blankImage(size, fill)), p(&image) {
+    explicit PlateCanvas(QSize size, const QColor& fill = colour::paper) : image(blankImage(size, fill)), p(&image) {
         setupPainter(p);
     }
     QPointF centre() const { return {image.width() / 2.0, image.height() / 2.0}; }
@@ -78,7 +78,7 @@ QPolygonF scaled(const QPolygonF& poly, QPointF about, qreal k) {
 
 QImage drawTriWarning(const Recipe& r) {
     const QString sym = r.required(QStringLiteral("sym"));
-    Canvas c(r.size(standard));
+    PlateCanvas c(r.size(plateSize));
     const qreal H = qMin(c.image.height() - 8.0, (c.image.width() - 8.0) * 0.866);
     const qreal side = H / 0.866;
     const QPointF apex(c.image.width() / 2.0, (c.image.height() - H) / 2.0);
@@ -94,7 +94,7 @@ QImage drawTriWarning(const Recipe& r) {
 }
 
 QImage drawCircleProhib(const Recipe& r) {
-    Canvas c(r.size(standard));
+    PlateCanvas c(r.size(plateSize));
     const QPointF o = c.centre();
     const qreal R = qMin(c.image.width(), c.image.height()) / 2.0 - 4;
     const qreal inner = prohibitionBase(c.p, o, R);
@@ -118,7 +118,7 @@ QImage drawCircleProhib(const Recipe& r) {
 }
 
 QImage drawStopOctagon(const Recipe& r) {
-    Canvas c(r.size(standard));
+    PlateCanvas c(r.size(plateSize));
     const QPointF o = c.centre();
     const qreal R = qMin(c.image.width(), c.image.height()) / 2.0 - 3;
     auto octagon = [&](qreal rad) {
@@ -136,7 +136,7 @@ QImage drawStopOctagon(const Recipe& r) {
 }
 
 QImage drawYieldTriangle(const Recipe& r) {
-    Canvas c(r.size(standard));
+    PlateCanvas c(r.size(plateSize));
     const qreal H = qMin(c.image.height() - 8.0, (c.image.width() - 8.0) * 0.866);
     const qreal side = H / 0.866;
     const qreal top = (c.image.height() - H) / 2.0;
@@ -151,7 +151,7 @@ QImage drawYieldTriangle(const Recipe& r) {
 }
 
 QImage drawNoEntry(const Recipe& r) {
-    Canvas c(r.size(standard));
+    PlateCanvas c(r.size(plateSize));
     const QPointF o = c.centre();
     const qreal R = qMin(c.image.width(), c.image.height()) / 2.0 - 4;
     fillPath(c.p, disc(o, R), colour::white);
@@ -164,7 +164,7 @@ QImage drawNoEntry(const Recipe& r) {
 
 QImage drawSpeedLimit(const Recipe& r) {
     const int n = r.number(QStringLiteral("n"));
-    Canvas c(r.size(standard));
+    PlateCanvas c(r.size(plateSize));
     const QPointF o = c.centre();
     const qreal R = qMin(c.image.width(), c.image.height()) / 2.0 - 4;
     const qreal inner = prohibitionBase(c.p, o, R);
@@ -174,7 +174,7 @@ QImage drawSpeedLimit(const Recipe& r) {
 
 // Black ring, grey content, several thin black diagonals: the "end of restriction" look.
 static QImage endOf(const Recipe& r, const std::function<void(QPainter&, QPointF, qreal)>& content) {
-    Canvas c(r.size(standard));
+    PlateCanvas c(r.size(plateSize));
     const QPointF o = c.centre();
     const qreal R = qMin(c.image.width(), c.image.height()) / 2.0 - 4;
     fillPath(c.p, disc(o, R), colour::white);
@@ -219,7 +219,7 @@ QImage drawEndProhib(const Recipe& r) {
 }
 
 QImage drawNoParking(const Recipe& r) {
-    Canvas c(r.size(standard));
+    PlateCanvas c(r.size(plateSize));
     const QPointF o = c.centre();
     const qreal R = qMin(c.image.width(), c.image.height()) / 2.0 - 4;
     const qreal inner = prohibitionBase(c.p, o, R, colour::blue);
@@ -236,7 +236,7 @@ QImage drawNoParking(const Recipe& r) {
 
 QImage drawCircleMand(const Recipe& r) {
     const QString sym = r.required(QStringLiteral("sym"));
-    Canvas c(r.size(standard));
+    PlateCanvas c(r.size(plateSize));
     const QPointF o = c.centre();
     const qreal R = qMin(c.image.width(), c.image.height()) / 2.0 - 4;
     fillPath(c.p, disc(o, R), colour::white);
@@ -247,7 +247,7 @@ QImage drawCircleMand(const Recipe& r) {
 
 QImage drawMinSpeed(const Recipe& r) {
     const int n = r.number(QStringLiteral("n"));
-    Canvas c(r.size(standard));
+    PlateCanvas c(r.size(plateSize));
     const QPointF o = c.centre();
     const qreal R = qMin(c.image.width(), c.image.height()) / 2.0 - 4;
     fillPath(c.p, disc(o, R), colour::white);
@@ -283,8 +283,8 @@ void laneLines(QPainter& p, const QRectF& in) {
 
 QImage drawRectMand(const Recipe& r) {
     const QString sym = r.required(QStringLiteral("sym"));
-    const QSize size = r.size(standard);
-    Canvas c(size);
+    const QSize size = r.size(plateSize);
+    PlateCanvas c(size);
     const QPointF o = c.centre();
     const Ink ink{colour::white, colour::blue};
     const qreal h = size.height() - 8;
@@ -525,8 +525,8 @@ QImage drawGuide(const Recipe& r) {
     const QString text = r.value(QStringLiteral("text"));
     const QString arrowDir = r.value(QStringLiteral("arrow"));
     const bool square = r.flag(QStringLiteral("square"));
-    const QSize size = r.size(standard);
-    Canvas c(size);
+    const QSize size = r.size(plateSize);
+    PlateCanvas c(size);
     const QPointF o = c.centre();
     if (sym.isEmpty() && text.isEmpty()) throw RecipeError(QStringLiteral("guide needs sym=... or text=..."));
 

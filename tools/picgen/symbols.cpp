@@ -24,23 +24,23 @@ void mirrored(QPainter& p, const Ink& ink, void (*f)(QPainter&, const Ink&)) {
 }
 
 // ---- roads and bends (warning) ----
-const qreal road = 14;
+const qreal roadStroke = 14;
 
 void crossroads(QPainter& p, const Ink& ink) {
-    line(p, {0, -44}, {0, 46}, road, ink.fg, Qt::FlatCap);
-    line(p, {-44, 4}, {44, 4}, road, ink.fg, Qt::FlatCap);
+    line(p, {0, -44}, {0, 46}, roadStroke, ink.fg, Qt::FlatCap);
+    line(p, {-44, 4}, {44, 4}, roadStroke, ink.fg, Qt::FlatCap);
 }
 void tRight(QPainter& p, const Ink& ink) {
-    line(p, {-6, -44}, {-6, 46}, road, ink.fg, Qt::FlatCap);
-    line(p, {-6, 6}, {42, 6}, road, ink.fg, Qt::FlatCap);
+    line(p, {-6, -44}, {-6, 46}, roadStroke, ink.fg, Qt::FlatCap);
+    line(p, {-6, 6}, {42, 6}, roadStroke, ink.fg, Qt::FlatCap);
 }
 void tBoth(QPainter& p, const Ink& ink) {
-    line(p, {-44, -4}, {44, -4}, road, ink.fg, Qt::FlatCap);
-    line(p, {0, -4}, {0, 46}, road, ink.fg, Qt::FlatCap);
+    line(p, {-44, -4}, {44, -4}, roadStroke, ink.fg, Qt::FlatCap);
+    line(p, {0, -4}, {0, 46}, roadStroke, ink.fg, Qt::FlatCap);
 }
 void yJunction(QPainter& p, const Ink& ink) {
-    band(p, pathOf({{-28, -38}, {0, 4}, {28, -38}}), road, ink.fg, Qt::FlatCap, Qt::MiterJoin);
-    line(p, {0, 0}, {0, 46}, road, ink.fg, Qt::FlatCap);
+    band(p, pathOf({{-28, -38}, {0, 4}, {28, -38}}), roadStroke, ink.fg, Qt::FlatCap, Qt::MiterJoin);
+    line(p, {0, 0}, {0, 46}, roadStroke, ink.fg, Qt::FlatCap);
 }
 void roundaboutArrows(QPainter& p, const Ink& ink) {
     const qreal r = 30;
@@ -58,7 +58,7 @@ void bendLeft(QPainter& p, const Ink& ink) {
     path.moveTo(12, 46);
     path.lineTo(12, 2);
     path.quadTo(12, -20, -12, -20);
-    arrow(p, path, road, ink.fg, 22, 34);
+    arrow(p, path, roadStroke, ink.fg, 22, 34);
 }
 void reverseLeft(QPainter& p, const Ink& ink) {
     QPainterPath path;
