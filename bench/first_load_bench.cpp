@@ -1,6 +1,6 @@
 // One sample of the first mock-exam load in a process against a later one, the program's way,
 // as the loading window makes it: the component created by name through the component registry
-// (which loads qbankdb.dll) on a worker thread while the window's wait of 50 ms runs, then the
+// (which loads qbankdb.dll) after the window's wait of 50 ms, then the
 // two draws of a mock exam into a question list of the exam screen's kind, with a progress host
 // that answers as the loading window does. The waits (the window's 50 ms, the component's 300 ms
 // before the choice table) are real; they are taken off, so what is printed is the time beyond
@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "automation/dispatch.h"
-#include "component_in_making.h"
+#include "automation/component.h"
 #include "forms/list_view_data.h"
 #include "qbankdb/mdbdll.h"
 
@@ -48,16 +48,15 @@ public:
     std::shared_ptr<WidthObject> track, bar;
 };
 
-// As the loading window does for a mock exam: start the component, wait, draw 40 judgement and
+// As the loading window does for a mock exam: wait, create the component, draw 40 judgement and
 // 60 choice questions into the list, release. → milliseconds beyond the waits
 double mockExamLoad() {
     auto host = std::make_shared<LoadingWindow>();
     auto list = std::make_shared<forms::ListViewData>();
     auto start = std::chrono::steady_clock::now();
     {
-        vq::ComponentInMaking making(qbankdb::kProgId);
         std::this_thread::sleep_for(std::chrono::milliseconds(kDrawnBeforeLoadingMs));
-        auto component = making.take();
+        auto component = ole::createObject(qbankdb::kProgId);
         auto bank = ole::queryInterface<qbankdb::_MDbDll>(component, qbankdb::kInterfaceId);
         if (!bank) {
             std::fprintf(stderr, "first_load_bench: the registry gave no question-bank component\n");

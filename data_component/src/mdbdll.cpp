@@ -127,19 +127,6 @@ void MDbDll::SetConn(int16_t& bOpen, const std::string& dbname) {
     }
 }
 
-void MDbDll::prepareBanks() noexcept {
-    for (const char* table : {"Vepan", "vexun"}) {
-        try {
-            int16_t open = ole::kTrue;
-            SetConn(open, table);
-            conn().close();
-        } catch (...) {
-        }
-        rs_.reset();
-        conn_.reset();
-    }
-}
-
 void MDbDll::closeRsIfOpen() {
     if (rs().state() != store::kStateClosed) rs().close();
 }

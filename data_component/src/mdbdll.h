@@ -35,12 +35,6 @@ public:
     /// True while a connection from a failed call is still held (tests look at this).
     bool holdsConnection() const { return conn_ != nullptr; }
 
-    /// Opens each bank file once and closes it again, so the draws that follow find the bank
-    /// key derived and the file open. Made when the component is first created by name, which
-    /// the program does while its loading window waits. Reports nothing: a bank that cannot be
-    /// read fails the draw, as it would have without this.
-    void prepareBanks() noexcept;
-
 private:
     void SetConn(int16_t& bOpen, const std::string& dbname);
     ole::Variant DrawBar(const ObjectRef& frm, int16_t& total, int16_t& cur);

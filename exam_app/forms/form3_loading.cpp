@@ -1,6 +1,6 @@
 #include "form3_loading.h"
 
-#include "component_in_making.h"
+#include "automation/component.h"
 #include "form1_exam_screen.h"
 #include "form6_chapter_practice.h"
 #include "form7_ratio_draw.h"
@@ -59,13 +59,10 @@ void Form3::Form_Load() {
 }
 
 void Form3::Form_Activate() {
-    // The component is made on a worker thread while the window is drawn and waits: loading
-    // its library and its preparation of the bank cost no time beyond the wait.
-    vq::ComponentInMaking bank(qbankdb::kProgId);
     sys::clock().sleep(kDrawnBeforeLoadingMs);
     DoEvents();
     try {
-        LoadQuestions(vq::ModeName, bank);
+        LoadQuestions(vq::ModeName);
     } catch (const rt::Error& e) {
         // A bank that cannot be read must not end the program: say why, drop the half-loaded
         // exam screen and go back to the set-up window.
@@ -75,8 +72,8 @@ void Form3::Form_Activate() {
     }
 }
 
-void Form3::LoadQuestions(const std::string& mode, vq::ComponentInMaking& making) {
-    auto component = making.take();
+void Form3::LoadQuestions(const std::string& mode) {
+    auto component = ole::createObject(qbankdb::kProgId);
     auto bank = ole::queryInterface<qbankdb::_MDbDll>(component, qbankdb::kInterfaceId);
     auto self = std::static_pointer_cast<ole::Dispatch>(form3());
     auto list = form1()->loadedList().dataObject();

@@ -8,10 +8,6 @@
 #include "forms/controls.h"
 #include "forms/form.h"
 
-namespace vq {
-class ComponentInMaking;
-}
-
 namespace app {
 
 class Form3 : public forms::Form {
@@ -27,7 +23,7 @@ public:
     void Form_Activate() override;
 
 private:
-    void LoadQuestions(const std::string& mode, vq::ComponentInMaking& making);
+    void LoadQuestions(const std::string& mode);
 };
 
 }  // namespace app

@@ -10,9 +10,9 @@ namespace {
 
 using testing_helpers::TempFolder;
 
-const char* kJudgeHeader = "id\tchapter\tcategory\tpools\tpicture\tanswer\tquestion\n";
+const char* kCueJudgeHeader = "id\tchapter\tcategory\tpools\tpicture\tanswer\tquestion\n";
 
-bool anyHas(const std::vector<std::string>& faults, const std::string& part) {
+bool anyFaultHas(const std::vector<std::string>& faults, const std::string& part) {
     return std::any_of(faults.begin(), faults.end(),
                        [&](const std::string& f) { return f.find(part) != std::string::npos; });
 }
@@ -130,15 +130,15 @@ TEST(BankCues, OnlyFiguresPastTheirLimitFail) {
     f.longest = {{"overall", 34, 100}, {"pool S", 33, 100}, {"category D", 40, 100}, {"category L", 41, 100}};
     auto faults = bank::checkCues(f);
     EXPECT_EQ(faults.size(), 3u);
-    EXPECT_TRUE(anyHas(faults, "true/false keyword rule, pool M: 56.0 %"));
-    EXPECT_TRUE(anyHas(faults, "longest choice option, overall: 34.0 %"));
-    EXPECT_TRUE(anyHas(faults, "longest choice option, category L: 41.0 %"));
-    EXPECT_FALSE(anyHas(faults, "category D"));
+    EXPECT_TRUE(anyFaultHas(faults, "true/false keyword rule, pool M: 56.0 %"));
+    EXPECT_TRUE(anyFaultHas(faults, "longest choice option, overall: 34.0 %"));
+    EXPECT_TRUE(anyFaultHas(faults, "longest choice option, category L: 41.0 %"));
+    EXPECT_FALSE(anyFaultHas(faults, "category D"));
 }
 
 TEST(BankCues, AFullCheckFailsABankThatCarriesCues) {
     TempFolder dir;
-    dir.write("judge_x.tsv", std::string(kJudgeHeader) + "1\tZJ01\tA\tSPG\t\t错\t可以随意停车。\n");
+    dir.write("judge_x.tsv", std::string(kCueJudgeHeader) + "1\tZJ01\tA\tSPG\t\t错\t可以随意停车。\n");
     std::vector<std::string> errors;
     auto source = bank::readSource(dir.path(), errors);
     bank::Rules rules;
@@ -148,7 +148,7 @@ TEST(BankCues, AFullCheckFailsABankThatCarriesCues) {
     rules.checkCueFigures = false;
     EXPECT_TRUE(bank::check(source, rules).empty());
     rules.checkCues = true;
-    EXPECT_TRUE(anyHas(bank::check(source, rules), "true/false keyword rule, overall: 100.0 %"));
+    EXPECT_TRUE(anyFaultHas(bank::check(source, rules), "true/false keyword rule, overall: 100.0 %"));
 }
 
 TEST(BankCues, ABankWithNothingToGuessFromPassesEveryFigure) {
@@ -188,11 +188,11 @@ TEST(BankCues, AWordMostlyInTrueStatementsIsNamedWithItsShare) {
     EXPECT_TRUE(std::none_of(overall.outside.begin(), overall.outside.end(),
                              [](const bank::WordShare& w) { return w.word == "驾驶人"; }));
     const auto faults = bank::checkCues(f);
-    EXPECT_TRUE(anyHas(faults, "true/false word share, overall: \"应当\" in 20 statements, 100.0 % true"));
-    EXPECT_TRUE(anyHas(faults, "true/false word share, pool S: \"可以\" in 20 statements, 0.0 % true"));
+    EXPECT_TRUE(anyFaultHas(faults, "true/false word share, overall: \"应当\" in 20 statements, 100.0 % true"));
+    EXPECT_TRUE(anyFaultHas(faults, "true/false word share, pool S: \"可以\" in 20 statements, 0.0 % true"));
     bank::Rules rules;  // the full check weighs the figures unless told not to
     rules.checkSizes = false;
-    EXPECT_TRUE(anyHas(bank::check(source, rules), "true/false word share, overall: \"应当\""));
+    EXPECT_TRUE(anyFaultHas(bank::check(source, rules), "true/false word share, overall: \"应当\""));
     // A word is weighed only once it is in enough statements.
     bank::CueLimits rarer;
     rarer.wordLeast = 21;
@@ -208,7 +208,7 @@ TEST(BankCues, TheStatementClassifierLearnsAWordThatGivesTheAnswerAway) {
     EXPECT_LE(balancedShare, 0.58);
     // Fixed seeds: the same figure on every run.
     EXPECT_EQ(bank::measureCues(source).statementBayes[0].hits, f.statementBayes[0].hits);
-    EXPECT_TRUE(anyHas(bank::checkCues(f), "naive Bayes on true/false statements, overall"));
+    EXPECT_TRUE(anyFaultHas(bank::checkCues(f), "naive Bayes on true/false statements, overall"));
 }
 
 TEST(BankCues, TheFoldsAreThoseOfPythonsSeededShuffle) {
@@ -243,7 +243,7 @@ TEST(BankCues, ACategoryWhereTheCautiousOptionWinsFails) {
     const auto f = bank::measureCues(source);
     EXPECT_DOUBLE_EQ(figure(f.cautious, "category D").share(), 1.0);
     EXPECT_DOUBLE_EQ(figure(f.cautious, "category A").share(), 0.25);
-    EXPECT_TRUE(anyHas(bank::checkCues(f), "most cautious choice option, category D: 100.0 %"));
+    EXPECT_TRUE(anyFaultHas(bank::checkCues(f), "most cautious choice option, category D: 100.0 %"));
     // A category of fewer questions is measured within the pools, not on its own.
     source.choice.pop_back();
     EXPECT_EQ(figure(bank::measureCues(source).cautious, "category D").total, 0);
@@ -279,7 +279,7 @@ TEST(BankCues, NumericAnswersThatAreAlwaysTheSecondLargestFail) {
     EXPECT_EQ(f.numeric[0].scope, "overall");
     EXPECT_EQ(f.numeric[0].questions, 40);
     EXPECT_DOUBLE_EQ(f.numeric[0].share(2), 25.0 / 40);
-    EXPECT_TRUE(anyHas(bank::checkCues(f), "numeric rank 3 of 4 (smallest first) as the answer, overall: 62.5 %"));
+    EXPECT_TRUE(anyFaultHas(bank::checkCues(f), "numeric rank 3 of 4 (smallest first) as the answer, overall: 62.5 %"));
     // A pool with fewer numeric questions than the least is only counted overall.
     source.choice.push_back(choice("A", {"1分", "2分", "3分", "4分"}, "J"));
     const auto g = bank::measureCues(source);
@@ -296,7 +296,7 @@ TEST(BankCues, TheOptionClassifierLearnsWordsOnlyAnswersUse) {
     const auto f = bank::measureCues(source);
     EXPECT_LE(balancedShare, 0.38);
     EXPECT_GT(f.optionBayes[0].share(), 0.6);
-    EXPECT_TRUE(anyHas(bank::checkCues(f), "naive Bayes on choice options, overall"));
+    EXPECT_TRUE(anyFaultHas(bank::checkCues(f), "naive Bayes on choice options, overall"));
 }
 
 }  // namespace

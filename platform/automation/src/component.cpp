@@ -5,7 +5,6 @@
 #include <dlfcn.h>
 
 #include <map>
-#include <mutex>
 
 #include "automation/registry.h"
 #include "runtime/error.h"
@@ -19,11 +18,8 @@ namespace {
 }
 
 // Libraries stay loaded for the life of the process: objects they made may still be alive
-// anywhere, and the platform unloads a library only when it says it can go. Objects may be
-// created on more than one thread.
+// anywhere, and the platform unloads a library only when it says it can go.
 void* loadLibrary(const std::string& path) {
-    static std::mutex guard;
-    std::lock_guard lock(guard);
     static std::map<std::string, void*> loaded;
     if (auto it = loaded.find(path); it != loaded.end()) return it->second;
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
