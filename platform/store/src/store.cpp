@@ -1,174 +1,29 @@
-// SQLCipher behind the connection and record set. The system opens and closes its bank on
-// every call, so two things are kept between calls: derived keys, per password and file salt
-// (a derivation costs milliseconds), and a few closed handles with their page caches (every
-// page read afresh would be decrypted and its seal checked again). Both are caches only: a
-// kept handle is taken again only for the very same file and key.
-#define SQLITE_HAS_CODEC 1
+// The database access objects over SQLCipher: the connection, which finds its file and opens
+// it afresh (cipher_format.cpp) or takes a kept handle (handle_cache.cpp), the record set with
+// its statements, and the transaction that rolls back unless committed.
 #include <sqlite3.h>
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <array>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <iterator>
-#include <map>
-#include <mutex>
-#include <thread>
+#include <memory>
 #include <utility>
 
-#include "key_derivation.h"
+#include "cipher_format.h"
+#include "handle_cache.h"
+#include "key_cache.h"
 #include "runtime/error.h"
 #include "runtime/text.h"
 #include "store/store.h"
-#include "store_seams.h"
+#include "store_errors.h"
 
 namespace store {
 
 namespace {
 
-// The bank file format, fixed here and nowhere else: SQLCipher 3's format with the key derived
-// by this unit (PBKDF2-HMAC-SHA1, 64,000 rounds, 32-byte key, salted by the first 16 bytes of
-// the file), AES-256-CBC on 1 KiB pages, each page sealed with HMAC-SHA1. Every setting is
-// spelled out, so that another version of the library can neither write a file that the open
-// step cannot read nor change the format unnoticed.
-constexpr int kKdfIterations = 64000;
-constexpr size_t kKeyBytes = 32;
-constexpr size_t kSaltBytes = 16;
-constexpr long kPageBytes = 1024;
 constexpr const char* kProvider = "Microsoft.Jet.OLEDB.4.0";
-
-struct CipherSetting {
-    const char* pragma;
-    const char* value;     // as written
-    const char* readBack;  // as the library reports it
-};
-// A library that does not know a setting (older or newer than the one it was made for)
-// ignores it and reports nothing back; one that knows it must report the value set.
-constexpr CipherSetting kCipherSettings[] = {
-    {"cipher_page_size", "1024", "1024"},
-    {"kdf_iter", "64000", "64000"},
-    {"fast_kdf_iter", "2", "2"},
-    {"cipher_use_hmac", "ON", "1"},
-    {"cipher_hmac_pgno", "le", "le"},
-    {"cipher_hmac_salt_mask", "\"x'3a'\"", "3a"},
-    {"cipher_hmac_algorithm", "HMAC_SHA1", "HMAC_SHA1"},
-    {"cipher_kdf_algorithm", "PBKDF2_HMAC_SHA1", "PBKDF2_HMAC_SHA1"},
-    {"cipher_plaintext_header_size", "0", "0"},
-};
-
-[[noreturn]] void fail(int32_t number, const std::string& text) {
-    throw rt::Error(number, text);
-}
-
-// The Chinese text first, then what the library underneath said, for a developer.
-std::string withDetail(const std::string& chinese, const std::string& detail) {
-    return detail.empty() ? chinese : chinese + " (" + detail + ")";
-}
-
-[[noreturn]] void failUnrecognized(const std::string& path, const std::string& detail) {
-    fail(kErrUnrecognizedFormat, withDetail("无法识别的数据库格式 '" + path + "'。", detail));
-}
-
-[[noreturn]] void failLocked(const std::string& path, const std::string& detail) {
-    fail(kErrFileLocked, withDetail("文件已被其他用户锁定 '" + path + "'。请稍后再试。", detail));
-}
-
-bool isLock(int rc) {
-    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-}
-
-void realSleep(int milliseconds) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-seams::Sleep& sleepSeam() {
-    static seams::Sleep sleep = nullptr;
-    return sleep;
-}
-
-// The library's busy handler: called with the number of tries so far each time the file is
-// locked by another connection. It waits a little longer each time and gives up once the waits
-// add up to kLockWaitMilliseconds. The wait stays short: other programs saving one after another
-// free the file only for moments, and a waiter that sleeps long misses every one of them.
-int waitForLock(void*, int tries) {
-    static constexpr int kDelays[] = {1, 2, 5, 10};
-    constexpr int kSteps = static_cast<int>(std::size(kDelays));
-    int waited = 0;
-    for (int i = 0; i < std::min(tries, kSteps); ++i) waited += kDelays[i];
-    if (tries > kSteps) waited += (tries - kSteps) * kDelays[kSteps - 1];
-    if (waited >= kLockWaitMilliseconds) return 0;
-    const int delay = std::min(kDelays[std::min(tries, kSteps - 1)], kLockWaitMilliseconds - waited);
-    (sleepSeam() ? sleepSeam() : realSleep)(delay);
-    return 1;
-}
-
-std::string toHex(const unsigned char* data, size_t n) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(n * 2);
-    for (size_t i = 0; i < n; ++i) {
-        out.push_back(digits[data[i] >> 4]);
-        out.push_back(digits[data[i] & 15]);
-    }
-    return out;
-}
-
-using Salt = std::array<unsigned char, kSaltBytes>;
-using KeyId = std::array<unsigned char, 32>;
-
-// Names a (password, salt) pair without holding the password.
-KeyId keyId(const std::string& password, const Salt& salt) {
-    KeyId id{};
-    unsigned int idLen = 0;
-    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
-    EVP_DigestInit_ex(ctx, EVP_sha256(), nullptr);
-    EVP_DigestUpdate(ctx, salt.data(), salt.size());
-    EVP_DigestUpdate(ctx, password.data(), password.size());
-    EVP_DigestFinal_ex(ctx, id.data(), &idLen);
-    EVP_MD_CTX_free(ctx);
-    return id;
-}
-
-// Derived keys by (password, salt). Only derived keys are kept, never the password; they
-// live in this process's memory and are never written or logged.
-class KeyCache {
-public:
-    std::string rawKey(const std::string& password, const Salt& salt) {
-        const KeyId id = keyId(password, salt);
-        std::string cacheKey(reinterpret_cast<const char*>(id.data()), id.size());
-
-        std::lock_guard lock(mutex_);
-        if (auto it = keys_.find(cacheKey); it != keys_.end()) return it->second;
-        std::array<unsigned char, kKeyBytes> key{};
-        pbkdf2HmacSha1(password, salt.data(), salt.size(), kKdfIterations, key.data(), key.size());
-        // The raw key with its salt: the cipher takes it as it is and derives nothing itself.
-        std::string raw = "x'" + toHex(key.data(), key.size()) + toHex(salt.data(), salt.size()) + "'";
-        OPENSSL_cleanse(key.data(), key.size());
-        keys_.emplace(cacheKey, raw);
-        return raw;
-    }
-
-    ~KeyCache() {
-        for (auto& [id, raw] : keys_) OPENSSL_cleanse(raw.data(), raw.size());
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::string, std::string> keys_;
-};
-
-KeyCache& keyCache() {
-    static KeyCache cache;
-    return cache;
-}
 
 struct ConnectionParts {
     std::string provider, dataSource, password;
@@ -223,32 +78,6 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-std::string nameAfter(const std::string& message, std::string_view prefix) {
-    return message.compare(0, prefix.size(), prefix) == 0 ? message.substr(prefix.size()) : std::string();
-}
-
-// The library's failure in the store's numbers and words.
-[[noreturn]] void failFrom(sqlite3* db) {
-    const std::string message = sqlite3_errmsg(db);
-    const char* file = sqlite3_db_filename(db, "main");
-    const std::string path = file ? file : "";
-    if (isLock(sqlite3_errcode(db))) failLocked(path, message);
-    switch (sqlite3_errcode(db)) {
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-        case SQLITE_IOERR:
-            failUnrecognized(path, message);
-        default:
-            break;
-    }
-    if (auto table = nameAfter(message, "no such table: "); !table.empty())
-        fail(kErrNoSuchTable,
-             withDetail("找不到输入表或查询 '" + table + "'。确定它是否存在，以及它的名称的拼写是否正确。", message));
-    if (auto column = nameAfter(message, "no such column: "); !column.empty())
-        fail(kErrNoSuchColumn, withDetail("找不到字段 '" + column + "'。", message));
-    fail(rt::kStoreFailure, withDetail("数据库操作失败 '" + path + "'。", message));
-}
-
 Statement prepare(sqlite3* db, const Query& q) {
     Statement s;
     if (sqlite3_prepare_v2(db, q.sql.c_str(), static_cast<int>(q.sql.size()), &s.stmt, nullptr) != SQLITE_OK)
@@ -257,218 +86,7 @@ Statement prepare(sqlite3* db, const Query& q) {
     return s;
 }
 
-// Keys a connection that has read nothing yet and fixes the cipher format (see the top of this
-// unit). The one place that keys a file, for creating and for opening alike.
-void applyKey(sqlite3* db, const std::string& rawKey, const std::string& path) {
-    std::string pragma = "PRAGMA key = \"" + rawKey + "\";";
-    int rc = sqlite3_exec(db, pragma.c_str(), nullptr, nullptr, nullptr);
-    OPENSSL_cleanse(pragma.data(), pragma.size());
-    if (rc != SQLITE_OK) fail(rt::kStoreFailure, "无法为 '" + path + "' 设置密码。");
-    for (const auto& c : kCipherSettings) {
-        std::string set = std::string("PRAGMA ") + c.pragma + " = " + c.value + ";";
-        sqlite3_exec(db, set.c_str(), nullptr, nullptr, nullptr);
-        std::string reported;
-        bool answered = false;
-        auto read = [](void* out, int n, char** values, char**) {
-            auto* r = static_cast<std::pair<bool*, std::string*>*>(out);
-            *r->first = true;
-            if (n > 0 && values[0]) *r->second = values[0];
-            return 0;
-        };
-        std::pair<bool*, std::string*> out{&answered, &reported};
-        std::string get = std::string("PRAGMA ") + c.pragma + ";";
-        sqlite3_exec(db, get.c_str(), read, &out, nullptr);
-        if (answered && reported != c.readBack)
-            fail(rt::kStoreFailure, withDetail("数据库加密库与题库文件的格式不符 '" + path + "'。",
-                                               std::string(c.pragma) + " is " + reported + ", not " + c.readBack));
-    }
-}
-
-// What a file's size and first page say before any key is tried.
-struct FileLook {
-    long size = 0;
-    bool plainHeader = false;  // an unencrypted database ("SQLite format 3")
-    Salt salt{};
-    std::string firstPage;  // its raw bytes, as far as the file has them
-};
-
-// The raw bytes of a file's first page; "" when it cannot be read.
-std::string firstPageOf(const std::string& path) {
-    std::string page(static_cast<size_t>(kPageBytes), '\0');
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    const size_t got = f ? std::fread(page.data(), 1, page.size(), f) : 0;
-    if (f) std::fclose(f);
-    page.resize(got);
-    return page;
-}
-
-FileLook lookAt(const std::string& path, long size) {
-    FileLook look;
-    look.size = size;
-    look.firstPage = firstPageOf(path);
-    const size_t got = std::min(look.firstPage.size(), look.salt.size());
-    std::memcpy(look.salt.data(), look.firstPage.data(), got);
-    static const char kPlain[] = "SQLite format 3";  // with its zero, 16 bytes
-    look.plainHeader = got == look.salt.size() && std::memcmp(look.salt.data(), kPlain, sizeof kPlain) == 0;
-    return look;
-}
-
-seams::StatFile& statFileSeam() {
-    static seams::StatFile f = nullptr;
-    return f;
-}
-
-int statFile(const std::string& path, struct stat* st) {
-    return statFileSeam() ? statFileSeam()(path.c_str(), st) : ::stat(path.c_str(), st);
-}
-
-// Where a file lies, how long it is and when it last changed, as far as its times say. Any
-// difference shows another file or a write. But no difference proves nothing: a file
-// overwritten in place by another of the same length keeps its place and length, any writer
-// can set the times back, and many file systems keep only whole seconds.
-struct FileStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{}, changed{};
-};
-
-FileStamp stampOf(const struct stat& st) {
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
-
-bool sameTime(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-bool operator==(const FileStamp& a, const FileStamp& b) {
-    return a.device == b.device && a.inode == b.inode && a.size == b.size && sameTime(a.modified, b.modified) &&
-           sameTime(a.changed, b.changed);
-}
-
-// The first page of an encrypted file proves which file it is and that it was not written:
-// every write moves the change counter on page 1, and the cipher writes each page with a fresh
-// random IV, so its raw bytes are never the same twice; another file has another salt and its
-// own IVs. An unencrypted file's first page has no such proof (two banks built alike share it
-// byte for byte), so a handle on one is never kept.
-bool sameFirstPage(const std::string& kept, const std::string& now) {
-    return kept.size() == static_cast<size_t>(kPageBytes) && now.size() == kept.size() &&
-           CRYPTO_memcmp(kept.data(), now.data(), kept.size()) == 0;
-}
-
 }  // namespace
-
-// What a connection's handle was opened on: the file as it was then, and the key.
-struct Connection::OpenedFile {
-    FileStamp stamp;
-    std::string firstPage;  // raw, read before the library read anything
-    bool encrypted = false;
-    Salt salt{};
-    KeyId key{};
-};
-
-namespace {
-
-struct KeptHandle {
-    std::string path;
-    Connection::OpenedFile opened;
-    sqlite3* db = nullptr;
-};
-
-// Closed handles kept for the next open of the same file. A handle is in here or in one
-// connection, never both, so no two connections ever share one.
-class HandleCache {
-public:
-    HandleCache() {
-        // OpenSSL is set up before this object exists, so its own clean-up at exit runs after
-        // this object has closed its handles (the cipher frees its contexts on close).
-        OPENSSL_init_crypto(0, nullptr);
-    }
-    ~HandleCache() {
-        for (auto& k : kept_) sqlite3_close_v2(k.db);
-    }
-    HandleCache(const HandleCache&) = delete;
-    HandleCache& operator=(const HandleCache&) = delete;
-
-    // The handle kept for `path` when it was opened on this very file, unwritten since, with
-    // this password; it leaves the cache. Any other handle kept for the path is stale and closed.
-    sqlite3* take(const std::string& path, const FileStamp& stamp, const std::string& firstPage,
-                  const std::string& password, Connection::OpenedFile& opened) {
-        std::lock_guard lock(mutex_);
-        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-            if (it->path != path) continue;
-            const KeyId key = keyId(password, it->opened.salt);
-            if (it->opened.stamp == stamp && sameFirstPage(it->opened.firstPage, firstPage) &&
-                CRYPTO_memcmp(key.data(), it->opened.key.data(), key.size()) == 0) {
-                sqlite3* db = it->db;
-                opened = it->opened;
-                kept_.erase(it);
-                return db;
-            }
-            break;
-        }
-        dropLocked(path);
-        return nullptr;
-    }
-
-    // Keeps a closed connection's handle when it can be taken again safely; false: the caller
-    // closes it.
-    bool keep(const std::string& path, const Connection::OpenedFile& opened, sqlite3* db) {
-        if (!opened.encrypted || sqlite3_get_autocommit(db) == 0 || sqlite3_next_stmt(db, nullptr) != nullptr)
-            return false;
-        struct stat st {};
-        // A file written while the handle was open (by this handle or another) is opened afresh.
-        if (statFile(path, &st) != 0 || !(stampOf(st) == opened.stamp) ||
-            !sameFirstPage(opened.firstPage, firstPageOf(path)))
-            return false;
-        std::lock_guard lock(mutex_);
-        dropLocked(path);
-        if (kept_.size() >= kMostKept) {
-            sqlite3_close_v2(kept_.front().db);
-            kept_.erase(kept_.begin());
-        }
-        kept_.push_back({path, opened, db});
-        return true;
-    }
-
-    void drop(const std::string& path) {
-        std::lock_guard lock(mutex_);
-        dropLocked(path);
-    }
-
-private:
-    // The program reads two bank files and at most one record file.
-    static constexpr size_t kMostKept = 4;
-
-    void dropLocked(const std::string& path) {
-        for (auto it = kept_.begin(); it != kept_.end();) {
-            if (it->path == path) {
-                sqlite3_close_v2(it->db);
-                it = kept_.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-
-    std::mutex mutex_;
-    std::vector<KeptHandle> kept_;  // oldest first
-};
-
-HandleCache& handleCache() {
-    static HandleCache cache;
-    return cache;
-}
-
-}  // namespace
-
-void seams::setStatFile(StatFile statFile) {
-    statFileSeam() = statFile;
-}
-
-void seams::setSleep(Sleep sleep) {
-    sleepSeam() = sleep;
-}
 
 // The file as the platform would find it: backslashes are separators, and a name differing
 // only in letter case names the same file.
@@ -545,57 +163,19 @@ void Connection::open(const std::string& connectionString, const std::string&, c
     }
     opened->stamp = stampOf(st);
     opened->firstPage = look.firstPage;
-
-    // Tell a file that cannot be a bank apart from one the password does not open, as far as
-    // the file shows it: an encrypted file is whole pages with no readable header.
-    const bool keyed = !parts.password.empty();
-    std::string shapeFault;
-    if (look.size == 0)
-        shapeFault = "empty file";
-    else if (keyed && look.plainHeader)
-        shapeFault = "an unencrypted database where an encrypted one was expected";
-    else if (!look.plainHeader && look.size % kPageBytes != 0)
-        shapeFault = "size is not a whole number of pages";
-    if (!shapeFault.empty()) {
-        OPENSSL_cleanse(parts.password.data(), parts.password.size());
-        failUnrecognized(path, shapeFault);
-    }
+    opened->salt = look.salt;
+    opened->encrypted = !parts.password.empty();
+    opened->key = keyId(parts.password, look.salt);
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        OPENSSL_cleanse(parts.password.data(), parts.password.size());
-        fail(rt::kStoreFailure, "无法打开文件 '" + path + "'。");
-    }
-    sqlite3_busy_handler(db, &waitForLock, nullptr);
     try {
-        opened->salt = look.salt;
-        opened->encrypted = keyed;
-        opened->key = keyId(parts.password, look.salt);
-        if (keyed) applyKey(db, keyCache().rawKey(parts.password, look.salt), path);
+        db = openFile(path, look, parts.password);
     } catch (...) {
-        sqlite3_close_v2(db);
         OPENSSL_cleanse(parts.password.data(), parts.password.size());
         throw;
     }
     OPENSSL_cleanse(parts.password.data(), parts.password.size());
-    // A wrong key shows only when a page is read, so read now rather than at the first query:
-    // first the header page alone, then the schema. The first page of an encrypted file does
-    // not open with a wrong key, and a damaged first page looks no different; once it has
-    // opened, the key is right and any later failure is damage.
-    for (const char* probe : {"PRAGMA user_version;", "SELECT count(*) FROM sqlite_master;"}) {
-        char* message = nullptr;
-        int rc = sqlite3_exec(db, probe, nullptr, nullptr, &message);
-        if (rc == SQLITE_OK) continue;
-        std::string detail = message ? message : "";
-        sqlite3_free(message);
-        sqlite3_close_v2(db);
-        if (isLock(rc)) failLocked(path, detail);
-        const bool firstPage = probe[0] == 'P';
-        if (firstPage && !look.plainHeader && rc == SQLITE_NOTADB)
-            fail(kErrBadPassword, "不是有效的密码，无法打开文件 '" + path + "'。");
-        failUnrecognized(path, detail);
-    }
+    readFirstPages(db, path, look);
     db_ = db;
     dataSource_ = path;
     opened_ = std::move(opened);
@@ -910,42 +490,6 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     connection_.commitTrans();
     done_ = true;
-}
-
-std::string newSalt() {
-    std::string salt(kSaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), static_cast<int>(salt.size())) != 1)
-        fail(rt::kStoreFailure, "无法生成随机数。");
-    return salt;
-}
-
-void createDatabase(const std::string& path, const std::string& password, const std::string& salt) {
-    if (!salt.empty() && salt.size() != kSaltBytes) fail(rt::kStoreFailure, "无法为 '" + path + "' 设置密码。");
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) fail(rt::kStoreFailure, "文件已存在 '" + path + "'。");
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        fail(rt::kStoreFailure, "无法创建文件 '" + path + "'。");
-    }
-    sqlite3_busy_handler(db, &waitForLock, nullptr);
-    if (!password.empty()) {
-        // The key is derived exactly as the open step derives it, and the cipher writes the
-        // salt given with it at the head of the file.
-        try {
-            const std::string chosen = salt.empty() ? newSalt() : salt;
-            Salt bytes{};
-            std::memcpy(bytes.data(), chosen.data(), bytes.size());
-            applyKey(db, keyCache().rawKey(password, bytes), path);
-        } catch (...) {
-            sqlite3_close_v2(db);
-            throw;
-        }
-    }
-    // Writing the schema page fixes the salt and makes the file a real, keyed database.
-    int rc = sqlite3_exec(db, "PRAGMA user_version = 1;", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(db);
-    if (rc != SQLITE_OK) fail(rt::kStoreFailure, "无法创建文件 '" + path + "'。");
 }
 
 }  // namespace store
