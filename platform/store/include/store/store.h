@@ -45,8 +45,8 @@ enum : int32_t {
 
 /// How long in all a call waits for a file that another connection (of this or another
 /// process) holds locked before it fails with kErrFileLocked. Tries come after 1 ms, then ever
-/// longer up to 100 ms apart, as the library's own timeout spaces them: a save that meets
-/// another save waits its turn and goes through.
+/// longer up to 10 ms apart, so that a waiter catches the moments that programs saving one
+/// after another leave the file free: a save that meets another save waits its turn.
 constexpr int kLockWaitMilliseconds = 5000;
 
 /// A query: text with `?` placeholders and the values bound to them, in order.
