@@ -127,55 +127,53 @@ std::vector<std::vector<int>> foldsOf(int n, std::uint32_t seed) {
     return folds;
 }
 
-// True/false: trained on nine folds, the classifier answers the tenth; right answers averaged
-// over the repeats (a tie counts one half).
-double statementBayesHits(const std::vector<Words>& words, const std::vector<int>& isTrue, size_t dictionary) {
-    const int n = static_cast<int>(words.size());
+// Cross-validation over n items: for each repeat and fold, a classifier learns the items outside
+// the fold (`learn(model, item)`) and answers each item inside it (`answer(model, item)` scores
+// 0 to 1); the scores are averaged over the repeats.
+template <class Learn, class Answer>
+double crossValidated(int n, size_t dictionary, Learn learn, Answer answer) {
     double hits = 0;
     for (std::uint32_t seed = 1; seed <= kRepeats; ++seed) {
         for (const auto& test : foldsOf(n, seed)) {
             std::vector<bool> tested(static_cast<size_t>(n));
             for (int i : test) tested[static_cast<size_t>(i)] = true;
             Bayes model(dictionary);
-            for (size_t i = 0; i < words.size(); ++i)
-                if (!tested[i]) model.add(words[i], isTrue[i]);
-            for (int i : test) {
-                const auto k = static_cast<size_t>(i);
-                const double t = model.logLikelihood(words[k], 1), f = model.logLikelihood(words[k], 0);
-                hits += t == f ? 0.5 : (t > f) == (isTrue[k] == 1) ? 1 : 0;
-            }
+            for (size_t i = 0; i < tested.size(); ++i)
+                if (!tested[i]) learn(model, i);
+            for (int i : test) hits += answer(model, static_cast<size_t>(i));
         }
     }
     return hits / kRepeats;
+}
+
+// True/false: trained on nine folds, the classifier answers the tenth (a tie counts one half).
+double statementBayesHits(const std::vector<Words>& words, const std::vector<int>& isTrue, size_t dictionary) {
+    return crossValidated(
+        static_cast<int>(words.size()), dictionary, [&](Bayes& model, size_t i) { model.add(words[i], isTrue[i]); },
+        [&](const Bayes& model, size_t k) {
+            const double t = model.logLikelihood(words[k], 1), f = model.logLikelihood(words[k], 0);
+            return t == f ? 0.5 : (t > f) == (isTrue[k] == 1) ? 1.0 : 0.0;
+        });
 }
 
 // Choice: every option of the training questions is a sample, "answer" or "distractor"; the
 // classifier picks the options of the highest log-odds of "answer" (a tie of k scores 1/k).
 double optionBayesHits(const std::vector<std::array<Words, 4>>& options, const std::vector<int>& answers,
                        size_t dictionary) {
-    const int n = static_cast<int>(options.size());
-    double hits = 0;
-    for (std::uint32_t seed = 1; seed <= kRepeats; ++seed) {
-        for (const auto& test : foldsOf(n, seed)) {
-            std::vector<bool> tested(static_cast<size_t>(n));
-            for (int i : test) tested[static_cast<size_t>(i)] = true;
-            Bayes model(dictionary);
-            for (size_t i = 0; i < options.size(); ++i)
-                if (!tested[i])
-                    for (int j = 0; j < 4; ++j) model.add(options[i][static_cast<size_t>(j)], j == answers[i]);
-            for (int i : test) {
-                const auto k = static_cast<size_t>(i);
-                double odds[4];
-                for (size_t j = 0; j < 4; ++j)
-                    odds[j] = model.logLikelihood(options[k][j], 1) - model.logLikelihood(options[k][j], 0);
-                const double best = *std::max_element(odds, odds + 4);
-                int picked = 0;
-                for (double o : odds) picked += std::fabs(o - best) < 1e-9;
-                if (std::fabs(odds[answers[k]] - best) < 1e-9) hits += 1.0 / picked;
-            }
-        }
-    }
-    return hits / kRepeats;
+    return crossValidated(
+        static_cast<int>(options.size()), dictionary,
+        [&](Bayes& model, size_t i) {
+            for (int j = 0; j < 4; ++j) model.add(options[i][static_cast<size_t>(j)], j == answers[i]);
+        },
+        [&](const Bayes& model, size_t k) {
+            double odds[4];
+            for (size_t j = 0; j < 4; ++j)
+                odds[j] = model.logLikelihood(options[k][j], 1) - model.logLikelihood(options[k][j], 0);
+            const double best = *std::max_element(odds, odds + 4);
+            int picked = 0;
+            for (double o : odds) picked += std::fabs(o - best) < 1e-9;
+            return std::fabs(odds[answers[k]] - best) < 1e-9 ? 1.0 / picked : 0.0;
+        });
 }
 
 int answerIndex(const Question& q) {
