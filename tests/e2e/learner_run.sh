@@ -14,15 +14,7 @@ source "$here/xdisplay.sh"
 bin=$(cd "$1" && pwd)
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 shift 2
-use_wm=0 size=1024x768
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --wm) use_wm=1 ;;
-    --size) size=$2; shift ;;
-    *) echo "learner_run: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift
-done
+read_run_options learner_run "$@" || exit 2
 width=${size%x*} height=${size#*x}
 rm -f "$out"/*.png
 

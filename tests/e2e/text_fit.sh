@@ -9,15 +9,7 @@ source "$here/xdisplay.sh"
 program=$1
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 shift 2
-use_wm=0 size=1024x768
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --wm) use_wm=1 ;;
-    --size) size=$2; shift ;;
-    *) echo "text_fit: unknown option $1" >&2; exit 2 ;;
-  esac
-  shift
-done
+read_run_options text_fit "$@" || exit 2
 rm -f "$out"/*.png
 
 work=$(mktemp -d)

@@ -13,12 +13,28 @@
 #   wait_focus_off WINDOW          the focused window, once it is another one than WINDOW
 #   shot_settled FILE              a screenshot, once two taken one after the other are alike
 #   display_state                  a line on the server's state, for a failure's message
+#   read_run_options NAME ARGS...  the runs' options: --wm sets use_wm=1 (under openbox),
+#                                  --size WIDTHxHEIGHT sets size (default 1024x768)
 #   E2E_DEADLINE                   the deadline of every wait, in seconds (default 120)
 # Xvfb picks a free display number itself (the machine is shared) and writes it on a pipe only
 # once it listens, so no two runs share a display. A server that a run before this one is still
 # tearing down can take the display's socket with it, so the display only counts as ready once
 # a client has connected to it; else a new server is started.
 : "${E2E_DEADLINE:=120}"
+
+read_run_options() {
+  local name=$1
+  shift
+  use_wm=0 size=1024x768
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --wm) use_wm=1 ;;
+      --size) size=$2; shift ;;
+      *) echo "$name: unknown option $1" >&2; return 2 ;;
+    esac
+    shift
+  done
+}
 
 wait_until() {
   local deadline=$(( SECONDS + E2E_DEADLINE ))
