@@ -10,7 +10,7 @@ program=$1
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 shift 2
 read_run_options text_fit "$@" || exit 2
-rm -f "$out"/*.png
+rm -f "$out"/*.png "$out/openbox.log"
 
 work=$(mktemp -d)
 cleanup() {
@@ -25,16 +25,17 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 start_display "$size" || { echo "text_fit: Xvfb did not give a usable display" >&2; exit 1; }
 export TEXT_FIT_WM=0
 if [ "$use_wm" = 1 ]; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  # Ready once it has announced itself on the root window (up to 30 s).
+  # Ready once it has announced itself on the root window. A window manager that ends before
+  # that is started again (twice at most); what it said goes to openbox.log for a failure.
   wm_ready() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
-  for _ in $(seq 300); do
-    wm_ready && break
-    kill -0 "$wm" 2>/dev/null || { echo "text_fit: openbox did not start" >&2; exit 1; }
-    sleep 0.1
+  wm_up() { wm_ready || ! kill -0 "$wm" 2>/dev/null; }
+  for attempt in 1 2 3; do
+    openbox --sm-disable >>"$out/openbox.log" 2>&1 &
+    wm=$!
+    wait_until wm_up && wm_ready && break
+    echo "text_fit: openbox attempt $attempt did not start ($(display_state))" >&2
   done
-  wm_ready || { echo "text_fit: openbox is not ready" >&2; exit 1; }
+  wm_ready || { echo "text_fit: openbox is not ready; it said:" >&2; cat "$out/openbox.log" >&2; exit 1; }
   TEXT_FIT_WM=1
 fi
 TEXT_FIT_SHOTS="$out" "$program"

@@ -54,7 +54,9 @@ start_display() {
     exec {dfd}<&-
     if [ -n "$number" ]; then
       export DISPLAY=":$number"
-      wait_until _display_answers && return 0
+      # A server that ended while it was being waited for (another one took its display at the
+      # same moment) gives no display: start a new one rather than hand a dead one on.
+      wait_until _display_answers && kill -0 "$xvfb" 2>/dev/null && xdpyinfo >/dev/null 2>&1 && return 0
     fi
     echo "xdisplay: Xvfb attempt $attempt did not give a usable display${number:+ (:$number)}" >&2
     stop_display
