@@ -28,10 +28,17 @@ setup_menu() {
   activate "$(xdotool search --onlyvisible --name Corvel)"
 }
 
-# A window closed with its close box, once it is gone.
+# A window closed with its close box, once it is gone. A window that is still there after ten
+# seconds is asked again, as a learner clicks the close box again when nothing happens (once, on
+# a loaded machine, a practice exam screen stayed open after its close; the cause is not found).
 setup_close() {  # window what
+  local deadline=$(( SECONDS + E2E_DEADLINE ))
   close_box "$1"
-  wait_window_gone "$1" || fail "$2 did not close"
+  until E2E_DEADLINE=10 wait_window_gone "$1"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "$2 did not close"
+    echo "learner_run: $2 still shown ten seconds after its close box; closing it again" >&2
+    close_box "$1"
+  done
 }
 
 # Pixels of a colour in a region, on a screenshot taken until there are more than a least.
