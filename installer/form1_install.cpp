@@ -187,22 +187,19 @@ void Form1::CopySourceFolder(std::string folder) {
     if (folder.empty() || folder.back() != '\\') folder += '\\';
     int16_t step = 0;
     const std::vector<sys::FolderEntry> entries = sys::listFolder(folder);
+    const std::string systemFolder = sys::envVar("SystemRoot") + "\\System32\\";
     // A disc entry that would lead a copy out of its folders stops the installation before
     // anything is copied.
-    if (const auto unsafe = FirstUnsafeEntry(folder, entries, TargetDir, sys::envVar("SystemRoot") + "\\System32\\"))
-        StopWithFailure(*unsafe);
+    if (const auto unsafe = FirstUnsafeEntry(folder, entries, TargetDir, systemFolder)) StopWithFailure(*unsafe);
     for (const sys::FolderEntry& entry : entries) {
         std::vector<std::string> command;
         if (entry.folder) {
             // Paths are shown the way this system writes them, with one kind of separator.
-            Label2->setCaption("正在创建文件夹>>" +
-                               sys::localPath(sys::envVar("programfiles") + "\\VQtrel\\" + entry.name));
+            Label2->setCaption("正在创建文件夹>>" + sys::localPath(TargetDir + entry.name));
             WaitMilliseconds(EstimateCopyTime(folder + entry.name));
             command = sys::interpreterCommand({"md", TargetDir + entry.name});
         } else {
-            const std::string destination = GoesToSystemFolder(entry.name)
-                                                ? sys::envVar("SystemRoot") + "\\System32\\"
-                                                : sys::envVar("programfiles") + "\\VQtrel\\";
+            const std::string destination = DestinationFolder(entry.name, TargetDir, systemFolder);
             Label2->setCaption("正在复制文件到>>" + sys::localPath(destination + entry.name));
             WaitMilliseconds(EstimateCopyTime(folder + entry.name));
             command = sys::interpreterCommand({"copy", "/y", folder + entry.name, destination + entry.name});

@@ -38,4 +38,5 @@ if [ "$use_wm" = 1 ]; then
   wm_ready || { echo "text_fit: openbox is not ready; it said:" >&2; cat "$out/openbox.log" >&2; exit 1; }
   TEXT_FIT_WM=1
 fi
-TEXT_FIT_SHOTS="$out" "$program"
+# A real display: the texts are judged by what the X server shows.
+QT_QPA_PLATFORM=xcb TEXT_FIT_SHOTS="$out" "$program"

@@ -452,12 +452,3 @@ TEST_F(TextFit, Installer) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // A real display: the texts are judged by what the X server shows.
-    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    QApplication application(argc, argv);
-    application.setQuitOnLastWindowClosed(false);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
