@@ -1,13 +1,14 @@
-// One sample of the first mock-exam load in a process against a later one, the program's way,
-// as the loading window makes it: the component created by name through the component registry
-// (which loads qbankdb.dll) after the window's wait of 50 ms, then the
+// One sample of the first mock-exam load in a process against a later one, the program's way:
+// first what the start-up window does (it loads the component's library and takes its class
+// object, timed on its own), then the load as the loading window makes it: the component
+// created by name through the component registry after the window's wait of 50 ms, then the
 // two draws of a mock exam into a question list of the exam screen's kind, with a progress host
 // that answers as the loading window does. The waits (the window's 50 ms, the component's 300 ms
 // before the choice table) are real; they are taken off, so what is printed is the time beyond
 // them. This program loads no library the exam program has not loaded before its first draw:
 // the component brings its own. Run by first_load_bench.py, a fresh process per sample, with
 // DRILLHALL_REGISTRY naming the registry the component was registered in:
-//   first_load_bench load     prints "first <ms> later <ms>"
+//   first_load_bench load     prints "prepare <ms> first <ms> later <ms>"
 //   first_load_kdf make <folder>   (first_load_kdf.cpp) writes a bank and its settings
 #include <chrono>
 #include <cstdio>
@@ -78,9 +79,12 @@ double mockExamLoad() {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "load") {
+        auto start = std::chrono::steady_clock::now();
+        ole::prepareClass(qbankdb::kProgId);
+        const Ms prepare = std::chrono::steady_clock::now() - start;
         const double first = mockExamLoad();
         const double later = mockExamLoad();
-        std::printf("first %.3f later %.3f\n", first, later);
+        std::printf("prepare %.3f first %.3f later %.3f\n", prepare.count(), first, later);
         return 0;
     }
     std::fprintf(stderr, "usage: first_load_bench load\n");

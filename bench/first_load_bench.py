@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The first mock-exam load in a process against a later one in the same process, a fresh
-process per sample (first_load_bench, built with the benchmarks), the program's way: the
-component is created by name through a registry in which the built qbankdb.dll was registered
-(staged with its settings into a folder of the run), the dll is loaded and the rows go into a
-question list of the exam screen's kind. The component's own wait (300 ms before the choice table)
+process per sample (first_load_bench, built with the benchmarks), the program's way: as the
+start-up window does, the built qbankdb.dll (staged with its settings into a folder of the run and
+registered in a registry of the run) is loaded through the registry and its class object taken,
+which is timed on its own; then, as the loading window does, the component is created by name
+and the rows go into a question list of the exam screen's kind. The component's own wait (300 ms before the choice table)
 is real and taken off, so the times are the time beyond it. The bank is one of 2,000 questions per
 table made for the run, or with --bank the bank files and qbankdb.ini of a program folder (e.g.
 build/bin). Also the key derivation with the bank's parameters, OpenSSL's and the store's, first
@@ -77,11 +78,12 @@ def main():
     def med(samples, i):
         return statistics.median(s[i] for s in samples)
 
-    beyond = statistics.median(s[0] - s[1] for s in loads)
-    ratio = statistics.median(s[0] / s[1] for s in loads)
+    beyond = statistics.median(s[1] - s[2] for s in loads)
+    ratio = statistics.median(s[1] / s[2] for s in loads)
     print(f"mock-exam load through the registry and qbankdb.dll, beyond the waits, median of "
-          f"{args.runs} fresh processes: first {med(loads, 0):.2f} ms, later in the same process {med(loads, 1):.2f} ms")
+          f"{args.runs} fresh processes: first {med(loads, 1):.2f} ms, later in the same process {med(loads, 2):.2f} ms")
     print(f"  first / later {ratio:.2f}, first minus later {beyond:.2f} ms")
+    print(f"  done before, by the start-up window (library loaded, class object taken): {med(loads, 0):.2f} ms")
     print(f"PBKDF2-HMAC-SHA1, 64,000 rounds, 32 bytes: OpenSSL first call {med(kdfs, 0):.2f} ms, "
           f"later {med(kdfs, 1):.2f} ms")
     if len(kdfs[0]) > 2:

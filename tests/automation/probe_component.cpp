@@ -12,10 +12,23 @@ std::string fromEnv(const char* name, const char* fallback) {
     return v && *v ? v : fallback;
 }
 
-ole::ClassModule module({fromEnv("PROBE_CLASS_ID", "{0E1F2A3B-0000-4000-8000-000000000001}"), "probe.Component",
-                         "{0E1F2A3B-0000-4000-8000-000000000002}", "{0E1F2A3B-0000-4000-8000-000000000003}", "1.0", ""},
-                        [] { return new ole::DispatchObject; });
+int prepared = 0;  // times the one-time set-up ran
+int made = 0;      // objects created
+
+ole::ClassModule module(
+    {fromEnv("PROBE_CLASS_ID", "{0E1F2A3B-0000-4000-8000-000000000001}"), "probe.Component",
+     "{0E1F2A3B-0000-4000-8000-000000000002}", "{0E1F2A3B-0000-4000-8000-000000000003}", "1.0", ""},
+    [] {
+        ++made;
+        return new ole::DispatchObject;
+    },
+    [] { ++prepared; });
 
 }  // namespace
 
 OLE_ENTRY_POINTS(module)
+
+OLE_EXPORT void probeCounts(int* preparedTimes, int* objectsMade) {
+    *preparedTimes = prepared;
+    *objectsMade = made;
+}

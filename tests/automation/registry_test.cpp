@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "automation/class_module.h"
 #include "automation/component.h"
 #include "automation/registry.h"
 #include "runtime/error.h"
 #include "system/process.h"
 #include "test_helpers.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
+#include <optional>
 #include <set>
+#include <stdexcept>
 
 namespace {
 
@@ -51,6 +56,69 @@ TEST(Registry, CreatingAnUnregisteredOrBrokenClassFailsWithCannotCreate) {
         } catch (const rt::Error& e) {
             EXPECT_EQ(e.number(), 429) << name;
         }
+    }
+}
+
+// The probe library's own counts, read from the copy the registry loaded (nullopt: not loaded).
+std::optional<std::pair<int, int>> probeCounts() {
+    void* lib = ::dlopen(binFile("probe_component.dll").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!lib) return std::nullopt;
+    auto counts = reinterpret_cast<void (*)(int*, int*)>(::dlsym(lib, "probeCounts"));
+    std::pair<int, int> c{-1, -1};
+    if (counts) counts(&c.first, &c.second);
+    ::dlclose(lib);  // only the reference taken here; the registry's own keeps it loaded
+    return c;
+}
+
+TEST(Registry, PreparingAClassLoadsItsLibraryAndSetsItUpOnceWithoutCreatingAnObject) {
+    TempFolder dir;
+    EnvScope reg("DRILLHALL_REGISTRY", dir.file("registry.ini"));
+    ASSERT_EQ(testing_helpers::regcomp(binFile("probe_component.dll")), 0);
+    ASSERT_FALSE(probeCounts());
+
+    EXPECT_TRUE(ole::prepareClass("probe.Component"));
+    EXPECT_EQ(probeCounts(), std::make_pair(1, 0));
+    EXPECT_TRUE(ole::prepareClass("PROBE.COMPONENT"));
+    EXPECT_EQ(probeCounts(), std::make_pair(1, 0));
+
+    auto object = ole::createObject("probe.Component");
+    EXPECT_TRUE(object);
+    EXPECT_EQ(probeCounts(), std::make_pair(1, 1));
+}
+
+TEST(Registry, PreparingWhatCannotBeCreatedSaysNoAndLeavesTheErrorToCreating) {
+    TempFolder dir;
+    EnvScope reg("DRILLHALL_REGISTRY", dir.file("registry.ini"));
+    dir.write("not-a-library.dll", "text");
+    ole::registerClass(sample("{CCC}", "lib.Missing"), dir.file("missing.dll"));
+    ole::registerClass(sample("{DDD}", "lib.NotALibrary"), dir.file("not-a-library.dll"));
+    // The probe library serves another class id than the one registered here.
+    ole::registerClass(sample("{EEE}", "lib.OtherClass"), binFile("probe_component.dll"));
+    for (const char* name : {"nothing.Here", "lib.Missing", "lib.NotALibrary", "lib.OtherClass"}) {
+        EXPECT_FALSE(ole::prepareClass(name)) << name;
+        try {
+            ole::createObject(name);
+            ADD_FAILURE() << name;
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.number(), 429) << name;
+        }
+    }
+}
+
+TEST(Registry, AClassObjectIsHandedOutEvenWhenItsSetUpFails) {
+    int tries = 0;
+    ole::ClassModule module(
+        sample("{FFF}", "lib.Failing"), [] { return new ole::DispatchObject; },
+        [&tries] {
+            ++tries;
+            throw std::runtime_error("set-up failed");
+        });
+    for (int round = 1; round <= 2; ++round) {
+        ole::ClassFactory* factory = nullptr;
+        EXPECT_EQ(module.getClassObject("{fff}", &factory), ole::kOk);
+        EXPECT_EQ(factory, &module);
+        EXPECT_TRUE(factory->createInstance());
+        EXPECT_EQ(tries, round);  // not counted as done, so tried again
     }
 }
 

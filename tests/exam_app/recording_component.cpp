@@ -16,6 +16,8 @@ namespace {
 std::vector<std::string> calls;
 void (*hook)() = nullptr;
 int failAtCall = 0;
+int prepared = 0;  // times the library's one-time set-up ran
+int made = 0;      // objects created
 
 using ole::Variant;
 
@@ -80,9 +82,13 @@ private:
 };
 
 // Registered under the real component's identity, so the loading window creates it instead.
-ole::ClassModule module({qbankdb::kClassId, qbankdb::kProgId, qbankdb::kInterfaceId, qbankdb::kTypeLibId,
-                         qbankdb::kTypeLibVersion, ""},
-                        [] { return new Recorder; });
+ole::ClassModule module(
+    {qbankdb::kClassId, qbankdb::kProgId, qbankdb::kInterfaceId, qbankdb::kTypeLibId, qbankdb::kTypeLibVersion, ""},
+    [] {
+        ++made;
+        return new Recorder;
+    },
+    [] { ++prepared; });
 
 }  // namespace
 
@@ -91,6 +97,10 @@ OLE_ENTRY_POINTS(module)
 // What the tests read and set.
 OLE_EXPORT const std::vector<std::string>* recordedCalls() {
     return &calls;
+}
+OLE_EXPORT void recorderCounts(int* preparedTimes, int* objectsMade) {
+    *preparedTimes = prepared;
+    *objectsMade = made;
 }
 OLE_EXPORT void resetRecorder(void (*onFirstCall)(), int failAt) {
     calls.clear();

@@ -13,6 +13,9 @@
 namespace testing_helpers {
 
 WindowTestScope::WindowTestScope() {
+    // A registry of the test's own from the start, empty until registerComponents: the
+    // start-up window loads what the registry names, and the machine's own must not count.
+    registry = std::make_unique<EnvScope>("DRILLHALL_REGISTRY", registryFolder.file("registry.ini"));
     sys::setProgramFolder(folder.path());
     vq::resetSharedState();
     forms::resetProgramEnd();
@@ -83,7 +86,6 @@ void whenTrue(std::function<bool()> condition, std::function<void()> action) {
 }
 
 void WindowTestScope::registerComponents(const std::string& bankLibrary) {
-    registry = std::make_unique<EnvScope>("DRILLHALL_REGISTRY", registryFolder.file("registry.ini"));
     for (const std::string& lib : {std::string("signpix.ocx"), bankLibrary})
         if (regcomp(binFile(lib)) != 0) throw std::runtime_error("cannot register " + lib);
 }
@@ -93,6 +95,19 @@ Recorder::Recorder() {
     if (!lib) throw std::runtime_error("the recording component is not built");
     calls_ = reinterpret_cast<const std::vector<std::string>* (*)()>(::dlsym(lib, "recordedCalls"));
     reset_ = reinterpret_cast<void (*)(void (*)(), int)>(::dlsym(lib, "resetRecorder"));
+    counts_ = reinterpret_cast<void (*)(int*, int*)>(::dlsym(lib, "recorderCounts"));
+}
+
+int Recorder::prepared() const {
+    int p = 0, m = 0;
+    counts_(&p, &m);
+    return p;
+}
+
+int Recorder::made() const {
+    int p = 0, m = 0;
+    counts_(&p, &m);
+    return m;
 }
 
 const std::vector<std::string>& Recorder::calls() const {

@@ -28,7 +28,7 @@ public:
     WindowTestScope();
     ~WindowTestScope();
     /// Registers the picture control and a question-bank component (the real qbankdb.dll or
-    /// the recording stand-in) in a registry of the test's own.
+    /// the recording stand-in) in the registry of the test's own (empty until then).
     void registerComponents(const std::string& bankLibrary = "recording_qbankdb.dll");
     TempFolder folder;
     TempFolder registryFolder;
@@ -63,9 +63,13 @@ struct Recorder {
     /// Clears the record; `onFirstCall` runs inside the first call; `failAt` (1-based) makes
     /// that call fail as a missing bank file would.
     void reset(void (*onFirstCall)() = nullptr, int failAt = 0);
+    /// Times the library's one-time set-up ran, and objects it created, in this process.
+    int prepared() const;
+    int made() const;
 
 private:
     const std::vector<std::string>* (*calls_)();
+    void (*counts_)(int*, int*);
     void (*reset_)(void (*)(), int);
 };
 

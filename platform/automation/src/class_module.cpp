@@ -4,8 +4,8 @@
 
 namespace ole {
 
-ClassModule::ClassModule(ClassIdentity identity, std::function<Dispatch*()> make)
-    : identity_(std::move(identity)), make_(std::move(make)) {}
+ClassModule::ClassModule(ClassIdentity identity, std::function<Dispatch*()> make, std::function<void()> prepare)
+    : identity_(std::move(identity)), make_(std::move(make)), prepare_(std::move(prepare)) {}
 
 int32_t ClassModule::registerServer(const void* addressInLibrary) noexcept {
     try {
@@ -29,6 +29,13 @@ int32_t ClassModule::getClassObject(const char* classId, ClassFactory** factory)
     if (!factory) return kClassNotAvailable;
     *factory = nullptr;
     if (!classId || !rt::equalsNoCase(classId, identity_.classId)) return kClassNotAvailable;
+    if (prepare_) {
+        try {
+            std::call_once(prepared_, prepare_);
+        } catch (...) {
+            // Nothing lost: the objects set up what they need on their first calls.
+        }
+    }
     *factory = this;
     return kOk;
 }

@@ -28,9 +28,7 @@ void* loadLibrary(const std::string& path) {
     return handle;
 }
 
-}  // namespace
-
-std::shared_ptr<Dispatch> createObject(std::string_view classIdOrProgId) {
+ClassFactory* classFactory(std::string_view classIdOrProgId) {
     auto cls = findClass(classIdOrProgId);
     if (!cls) cannotCreate(classIdOrProgId);
     void* lib = loadLibrary(cls->libraryPath);
@@ -40,7 +38,21 @@ std::shared_ptr<Dispatch> createObject(std::string_view classIdOrProgId) {
     ClassFactory* factory = nullptr;
     if (getClassObject(cls->identity.classId.c_str(), cls->identity.interfaceId.c_str(), &factory) != kOk || !factory)
         cannotCreate(classIdOrProgId);
-    auto object = factory->createInstance();
+    return factory;
+}
+
+}  // namespace
+
+bool prepareClass(std::string_view classIdOrProgId) noexcept {
+    try {
+        return classFactory(classIdOrProgId) != nullptr;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::shared_ptr<Dispatch> createObject(std::string_view classIdOrProgId) {
+    auto object = classFactory(classIdOrProgId)->createInstance();
     if (!object) cannotCreate(classIdOrProgId);
     return object;
 }

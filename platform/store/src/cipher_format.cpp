@@ -7,6 +7,8 @@
 #include <sqlite3.h>
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <sys/stat.h>
@@ -75,6 +77,29 @@ void applyKey(sqlite3* db, const std::string& rawKey, const std::string& path) {
 }
 
 }  // namespace
+
+void prepareLibraries() noexcept {
+    sqlite3_initialize();
+    OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_CIPHERS | OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
+    // One use of each algorithm the pages are read with: the library looks each up (and sets
+    // up its provider) on first use, and keeps what it found for the rest of the process.
+    const unsigned char zeros[32] = {};
+    unsigned char out[64];
+    unsigned int outBytes = 0;
+    HMAC(EVP_sha1(), zeros, sizeof zeros, zeros, sizeof zeros, out, &outBytes);
+    EVP_Digest(zeros, sizeof zeros, out, &outBytes, EVP_sha256(), nullptr);
+    if (const EVP_CIPHER* aes = EVP_get_cipherbyname("aes-256-cbc")) {
+        if (EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new()) {
+            int n = 0;
+            if (EVP_CipherInit_ex(ctx, aes, nullptr, zeros, zeros, 0) == 1) {
+                EVP_CIPHER_CTX_set_padding(ctx, 0);
+                EVP_CipherUpdate(ctx, out, &n, zeros, 16);
+            }
+            EVP_CIPHER_CTX_free(ctx);
+        }
+    }
+    OPENSSL_cleanse(out, sizeof out);
+}
 
 std::string firstPageOf(const std::string& path) {
     std::string page(static_cast<size_t>(kPageBytes), '\0');

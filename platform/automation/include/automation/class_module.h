@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 #include "automation/component.h"
 #include "automation/registry.h"
@@ -15,7 +16,11 @@ namespace ole {
 class ClassModule : public ClassFactory {
 public:
     /// `make` creates one object of the class; it may throw, and then nothing is counted.
-    ClassModule(ClassIdentity identity, std::function<Dispatch*()> make);
+    /// `prepare`, when given, runs once, the first time the class object is asked for: the
+    /// one-time set-up of what the library's objects use, so that it is done by the time a
+    /// program that took the class object ahead (prepareClass) creates its first object.
+    /// It must not fail; what it leaves undone is done by the objects' first calls.
+    ClassModule(ClassIdentity identity, std::function<Dispatch*()> make, std::function<void()> prepare = {});
 
     /// Records the class as served by the library that holds `addressInLibrary`.
     int32_t registerServer(const void* addressInLibrary) noexcept;
@@ -28,6 +33,8 @@ public:
 private:
     ClassIdentity identity_;
     std::function<Dispatch*()> make_;
+    std::function<void()> prepare_;
+    std::once_flag prepared_;
     std::atomic<int> live_{0};
 };
 

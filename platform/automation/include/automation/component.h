@@ -36,6 +36,12 @@ using CanUnloadNowFn = int32_t (*)();
 /// library cannot be loaded.
 std::shared_ptr<Dispatch> createObject(std::string_view classIdOrProgId);
 
+/// Loads the library of a registered class and takes its class object, without creating an
+/// object: what a program does ahead of time so that its first createObject later costs
+/// little. Says whether it could. Nothing is reported on failure; createObject reports it when
+/// the object is asked for.
+bool prepareClass(std::string_view classIdOrProgId) noexcept;
+
 /// Full path of the shared object (or program) that holds the given address.
 std::string modulePathOf(const void* address);
 

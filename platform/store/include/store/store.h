@@ -49,6 +49,12 @@ enum : int32_t {
 /// after another leave the file free: a save that meets another save waits its turn.
 constexpr int kLockWaitMilliseconds = 5000;
 
+/// Does once, ahead of any file, the set-up the database and cipher libraries do on their
+/// first use in a process (their own initialisation, and the lookup of the digest, MAC and
+/// cipher every bank file is read with), so that the first file opened later costs no more than
+/// it must. Touches no file and no key. Never fails: what it leaves undone the first open does.
+void prepareLibraries() noexcept;
+
 /// A query: text with `?` placeholders and the values bound to them, in order.
 struct Query {
     std::string sql;
