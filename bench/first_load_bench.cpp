@@ -1,6 +1,6 @@
 // One sample of the first mock-exam load in a process against a later one, the program's way:
-// first what the start-up window does (it loads the component's library and takes its class
-// object, timed on its own), then the load as the loading window makes it: the component
+// first what the menu does once it is painted (it loads the component's library and takes its
+// class object, timed on its own), then the load as the loading window makes it: the component
 // created by name through the component registry after the window's wait of 50 ms, then the
 // two draws of a mock exam into a question list of the exam screen's kind, with a progress host
 // that answers as the loading window does. The waits (the window's 50 ms, the component's 300 ms

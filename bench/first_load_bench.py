@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The first mock-exam load in a process against a later one in the same process, a fresh
 process per sample (first_load_bench, built with the benchmarks), the program's way: as the
-start-up window does, the built qbankdb.dll (staged with its settings into a folder of the run and
+menu does once it is painted, the built qbankdb.dll (staged with its settings into a folder of the run and
 registered in a registry of the run) is loaded through the registry and its class object taken,
 which is timed on its own; then, as the loading window does, the component is created by name
 and the rows go into a question list of the exam screen's kind. The component's own wait (300 ms before the choice table)
@@ -83,7 +83,7 @@ def main():
     print(f"mock-exam load through the registry and qbankdb.dll, beyond the waits, median of "
           f"{args.runs} fresh processes: first {med(loads, 1):.2f} ms, later in the same process {med(loads, 2):.2f} ms")
     print(f"  first / later {ratio:.2f}, first minus later {beyond:.2f} ms")
-    print(f"  done before, by the start-up window (library loaded, class object taken): {med(loads, 0):.2f} ms")
+    print(f"  done before, by the menu once painted (library loaded, class object taken): {med(loads, 0):.2f} ms")
     print(f"PBKDF2-HMAC-SHA1, 64,000 rounds, 32 bytes: OpenSSL first call {med(kdfs, 0):.2f} ms, "
           f"later {med(kdfs, 1):.2f} ms")
     if len(kdfs[0]) > 2:

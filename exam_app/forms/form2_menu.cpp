@@ -1,10 +1,12 @@
 #include "form2_menu.h"
 
+#include "automation/component.h"
 #include "form5_exam_notice.h"
 #include "form6_chapter_practice.h"
 #include "form7_ratio_draw.h"
 #include "form_size.h"
 #include "forms/keys.h"
+#include "qbankdb/mdbdll.h"
 #include "vq_function.h"
 #include "windows.h"
 
@@ -82,6 +84,10 @@ void Form2::Form_Load() {
     vq::RecordLayout(*this);
     CurrentEntry = 0;
     HighlightItem(0);
+    // While the learner reads the menu, the question bank's library is loaded and set up, so
+    // that the first load of questions does not pay for it; the menu appears no later for it.
+    // A library that cannot be loaded is reported when the questions are loaded.
+    whenPainted([] { ole::prepareClass(qbankdb::kProgId); });
 }
 
 void Form2::Form_Resize() {

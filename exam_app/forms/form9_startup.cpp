@@ -2,12 +2,10 @@
 
 #include <QImage>
 
-#include "automation/component.h"
 #include "forms/pam_picture.h"
 
 #include "form2_menu.h"
 #include "form_size.h"
-#include "qbankdb/mdbdll.h"
 #include "sysini_main.h"
 #include "system/files.h"
 #include "system/process.h"
@@ -72,10 +70,6 @@ void Form9::Form_Activate() {
         MsgBox("模拟考试已经运行", vbExclamation, "提示");
         endProgram();
     }
-    // The modules are loaded while this window says so: the question bank's library and its
-    // one-time set-up, which the first load of questions would otherwise pay for. One that
-    // cannot be loaded is reported when the questions are loaded, as before.
-    ole::prepareClass(qbankdb::kProgId);
     Unload();
     form2()->Show(0);
 }

@@ -1,5 +1,5 @@
 // Form9, the start-up window: runs the first-start batch once, registers the help file,
-// refuses a second running copy, loads the question bank's library, and hands over to the menu.
+// refuses a second running copy, and hands over to the menu.
 #pragma once
 
 #include "forms/controls.h"

@@ -3,10 +3,12 @@
 
 #include <QTest>
 
+#include "automation/registry.h"
 #include "form2_menu.h"
 #include "form5_exam_notice.h"
 #include "form6_chapter_practice.h"
 #include "form7_ratio_draw.h"
+#include "qbankdb/mdbdll.h"
 #include "vq_function.h"
 #include "window_test_support.h"
 #include "windows.h"
@@ -179,6 +181,39 @@ TEST_F(Form2Test, ClickingTheTitleOrTheHintDoesNothing) {
     pump();
     EXPECT_EQ(vq::ChoiceTable[0][0], "");
     EXPECT_EQ(scope.ends, 0);
+}
+
+// The question bank's library is loaded while the learner reads the menu, not before it shows.
+TEST(MenuAhead, LoadsTheQuestionBankLibraryOnceTheMenuIsPaintedAndCreatesNoObject) {
+    WindowTestScope scope;
+    scope.registerComponents();
+    Recorder recorder;
+    auto menu = app::form2();
+    menu->Show(0);
+    EXPECT_EQ(recorder.prepared(), 0);  // not while the menu is still to be painted
+    pump();
+    EXPECT_EQ(recorder.prepared(), 1);
+    EXPECT_EQ(recorder.made(), 0);
+    EXPECT_TRUE(recorder.calls().empty());
+
+    // Back on the menu from a set-up window: nothing is done again.
+    menu->Hide();
+    menu->Show(0);
+    pump();
+    EXPECT_EQ(recorder.prepared(), 1);
+}
+
+TEST(MenuAhead, AQuestionBankThatCannotBeLoadedIsNotReportedOnTheMenu) {
+    // Registered, but its library is gone: the menu says nothing; the load reports it later.
+    WindowTestScope scope;
+    ole::registerClass(
+        {qbankdb::kClassId, qbankdb::kProgId, qbankdb::kInterfaceId, qbankdb::kTypeLibId, qbankdb::kTypeLibVersion, ""},
+        scope.folder.file("gone/qbankdb.dll"));
+    app::form2()->Show(0);
+    pump();
+    EXPECT_TRUE(scope.messages.empty());
+    EXPECT_TRUE(scope.errors.empty());
+    EXPECT_TRUE(app::form2()->isVisible());
 }
 
 }  // namespace

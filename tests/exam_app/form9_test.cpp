@@ -9,9 +9,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "automation/registry.h"
 #include "form2_menu.h"
-#include "qbankdb/mdbdll.h"
 #include "form9_startup.h"
 #include "sysini_main.h"
 #include "system/profile.h"
@@ -90,29 +88,6 @@ TEST_F(Form9Test, RegistersTheHelpFileAndHandsOverToTheMenu) {
     EXPECT_TRUE(app::form2()->isVisible());
     EXPECT_TRUE(app::form2()->isActive());
     EXPECT_TRUE(scope.messages.empty());
-}
-
-TEST_F(Form9Test, LoadsTheQuestionBankLibraryAheadWithoutCreatingAnObject) {
-    scope.registerComponents();
-    Recorder recorder;
-    start();
-    // The library is set up once, before the menu, and nothing is drawn or created until the
-    // learner chooses.
-    EXPECT_EQ(recorder.prepared(), 1);
-    EXPECT_EQ(recorder.made(), 0);
-    EXPECT_TRUE(recorder.calls().empty());
-    EXPECT_TRUE(app::form2()->isVisible());
-}
-
-TEST_F(Form9Test, AQuestionBankThatCannotBeLoadedIsNotReportedAtStart) {
-    // Registered, but its library is gone: the start says nothing; the load reports it later.
-    ole::registerClass(
-        {qbankdb::kClassId, qbankdb::kProgId, qbankdb::kInterfaceId, qbankdb::kTypeLibId, qbankdb::kTypeLibVersion, ""},
-        scope.folder.file("gone/qbankdb.dll"));
-    start();
-    EXPECT_TRUE(scope.messages.empty());
-    EXPECT_TRUE(scope.errors.empty());
-    EXPECT_TRUE(app::form2()->isVisible());
 }
 
 TEST_F(Form9Test, ASecondCopyIsRefusedWhileTheFirstKeepsRunning) {

@@ -64,6 +64,26 @@ TEST(ProgramEnd, ARunTimeErrorShowsItsBoxAndEndsWithoutThrowingPastTheGuard) {
     EXPECT_TRUE(forms::programEnded());
 }
 
+TEST(WhenPainted, RunsOnceAfterTheWindowIsPaintedAndNeverForOneUnloadedFirst) {
+    WindowTestScope scope;
+    ProbeForm shown("Shown"), unloaded("Unloaded"), hidden("Hidden");
+    int shownRuns = 0, unloadedRuns = 0, hiddenRuns = 0;
+    shown.whenPainted([&] { ++shownRuns; });
+    unloaded.whenPainted([&] { ++unloadedRuns; });
+    hidden.whenPainted([&] { ++hiddenRuns; });
+    shown.Show(0);
+    unloaded.Show(0);
+    EXPECT_EQ(shownRuns, 0);  // not inside Show: the window is yet to be painted
+    unloaded.Unload();
+    pump();
+    EXPECT_EQ(shownRuns, 1);
+    shown.window()->repaint();
+    pump();
+    EXPECT_EQ(shownRuns, 1);
+    EXPECT_EQ(unloadedRuns, 0);
+    EXPECT_EQ(hiddenRuns, 0);  // never shown, never painted
+}
+
 TEST(UnloadedWindow, StopsItsTimersAndAHolderMakesAFreshOneNextTime) {
     WindowTestScope scope;
     struct Counting : ProbeForm {
@@ -115,8 +135,9 @@ TEST(UnloadedWindow, LetsGoOfItsPicturesAndAFreshOneShowsThemAgain) {
 TEST(LabelText, ClosingPunctuationNeverStartsALineAndOpeningNeverEndsOne) {
     WindowTestScope scope;
     QFont font = forms::systemFont("宋体", 12);
-    const QString text = QString::fromUtf8("在道路上发生交通事故，驾驶人应当立即停车，保护现场；造成人身伤亡的，"
-                                           "应当立即抢救受伤人员（并迅速报告执勤的交通警察）。");
+    const QString text = QString::fromUtf8(
+        "在道路上发生交通事故，驾驶人应当立即停车，保护现场；造成人身伤亡的，"
+        "应当立即抢救受伤人员（并迅速报告执勤的交通警察）。");
     const QString closing = QString::fromUtf8("。，、；：？！）》」”");
     const QString opening = QString::fromUtf8("（《「“");
     const int em = forms::lineHeightOf(font);
@@ -266,7 +287,7 @@ TEST_F(WindowlessLabels, AClickOnOneReachesItAndNotItsContainer) {
     pump();
     clickAt(a->pixelRect().center());
     clickAt(b->pixelRect().topLeft() + QPoint(2, 2));
-    clickAt(QPoint(b->pixelRect().right() - 2, b->pixelRect().center().y()));  // where `over` lies on b
+    clickAt(QPoint(b->pixelRect().right() - 2, b->pixelRect().center().y()));            // where `over` lies on b
     clickAt(hidden->pixelRect().center() + QPoint(hidden->pixelRect().width() / 3, 0));  // only the box there
     clickAt(QPoint(5, 5));
     EXPECT_EQ(clicks, (std::vector<int>{1, 2, 4, -1, -1}));

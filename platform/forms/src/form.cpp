@@ -92,6 +92,14 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), colorFromNumber(form_->backColor_));
+        if (!form_->afterPaint_.empty()) {
+            // Posted: the paint reaches the screen once every widget of the window has painted,
+            // when this event and the others of the same pass are done.
+            QTimer::singleShot(0, this, [form = form_, actions = std::exchange(form_->afterPaint_, {})] {
+                for (const auto& action : actions)
+                    if (!form->unloaded_) Form::guard(action);
+            });
+        }
     }
     void resizeEvent(QResizeEvent*) override {
         if (form_->loaded_ && !form_->loading_) Form::guard([this] { form_->Form_Resize(); });
@@ -280,6 +288,10 @@ void Form::activateLater() {
             guard([this] { Form_Activate(); });
         }
     });
+}
+
+void Form::whenPainted(std::function<void()> action) {
+    afterPaint_.push_back(std::move(action));
 }
 
 void Form::Hide() {

@@ -69,6 +69,10 @@ public:
     void SetFocus();
     bool isActive() const;
     bool isVisible() const;
+    /// Runs `action` once, when the program is next free after the window has been painted on
+    /// the screen: work done ahead while the learner looks at the window, which so costs the
+    /// window's appearance nothing. Dropped if the window is unloaded before.
+    void whenPainted(std::function<void()> action);
 
     /// Every control of the window, nested ones included, in creation order.
     std::vector<Control*> controls() const;
@@ -141,6 +145,7 @@ private:
     int borderStyle_ = 2;
     bool loaded_ = false, unloaded_ = false, loading_ = false;
     QEventLoop* modalLoop_ = nullptr;
+    std::vector<std::function<void()>> afterPaint_;
 };
 
 /// Holds the one instance of a window: a fresh one is made on first use and after an unload,
