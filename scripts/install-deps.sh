@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libsqlcipher-dev libssl-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
