@@ -5,16 +5,22 @@
 #   2. a second copy refused with its message while the first runs;
 #   3. small cars, mock exam, OK, answers by number keys and by mouse, two presses to submit,
 #      the score dialog, review, "关闭"; the answer sheet must lie inside the client area and in
-#      proportion to it; then the notice and the menu are closed with their close boxes.
+#      proportion to it; then the notice and the menu are closed with their close boxes;
+# or, with --setup-modes, chapter practice and the ratio draw (setup_modes.sh), in a run of
+# their own so that the two halves run side by side.
 # Every start must end with exit status 0. Screenshots go to the output folder.
-#   learner_run.sh <build bin folder> <output folder> [--wm] [--size WIDTHxHEIGHT]
+#   learner_run.sh <build bin folder> <output folder> [--wm] [--size WIDTHxHEIGHT] [--setup-modes]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xdisplay.sh"
 bin=$(cd "$1" && pwd)
 out=$(mkdir -p "$2" && cd "$2" && pwd)
 shift 2
-read_run_options learner_run "$@" || exit 2
+part=exam options=()
+for a in "$@"; do
+  if [ "$a" = --setup-modes ]; then part=setup_modes; else options+=("$a"); fi
+done
+read_run_options learner_run "${options[@]}" || exit 2
 width=${size%x*} height=${size#*x}
 rm -f "$out"/*.png
 
@@ -91,8 +97,8 @@ point() {  # "cx cy cw ch" designW designH left top w h
 }
 # A screenshot that differs from the one given: something was drawn.
 screen_changed() {  # earlier.png
-  import -window root "$work/now.png"
-  [ "$(compare -metric AE "$1" "$work/now.png" null: 2>&1)" != 0 ]
+  import -window root "$work/now.ppm"
+  [ "$(compare -metric AE "$1" "$work/now.ppm" null: 2>&1)" != 0 ]
 }
 # The exam screen, once the loading run has opened it and its first cell is highlighted; the
 # loading takes its time (a wait per draw), more so under the sanitizers. → the screen's window
@@ -104,8 +110,8 @@ exam_screen_drawn() {  # shot name, what, window it opens over, frame left, fram
     if [ -n "$exam" ] && [ "$exam" != "$3" ] && [ "$exam" -gt 1 ]; then
       read -r ex ey ew eh <<<"$(client_area "$exam" 2>/dev/null)"
       if [ -n "$eh" ]; then
-        import -window root "$out/$1.png"
-        n=$(pixels "$out/$1.png" "rgb(132,150,120)" $(( ex + ($4 + $6) * ew / 9660 )) $(( ey + ($5 + $7) * eh / 7365 )) 20 20)
+        import -window root "$work/exam.ppm"
+        n=$(pixels "$work/exam.ppm" "rgb(132,150,120)" $(( ex + ($4 + $6) * ew / 9660 )) $(( ey + ($5 + $7) * eh / 7365 )) 20 20)
         [ "$n" -gt 100 ] && break
       fi
     fi
@@ -125,6 +131,13 @@ close_box() {  # window id: the learner closes the window with its close box
     python3 "$here/close_window.py" "$1"
   fi
 }
+
+if [ "$part" = setup_modes ]; then
+  source "$here/setup_modes.sh"
+  play_setup_modes
+  echo "learner_run: all checks passed; screenshots in $out"
+  exit 0
+fi
 
 # 1. "退出程序" ends the program.
 start_program
@@ -184,8 +197,8 @@ n=$(pixels "$out/04_exam_question_1.png" "$highlight" "$cx" "$cy" 30 30)
 # highlight reaching the next cell.
 cell_lit() {  # cell (1-based) → true once its highlight shows on the screen
   local x=$(( sx + (30 + 60 + ($1 - 1) * 477) * sw / 9660 ))
-  import -window root "$work/cell.png"
-  [ "$(pixels "$work/cell.png" "$highlight" "$x" "$cy" 30 30)" -gt 200 ]
+  import -window root "$work/cell.ppm"
+  [ "$(pixels "$work/cell.ppm" "$highlight" "$x" "$cy" 30 30)" -gt 200 ]
 }
 cell_dark() { ! cell_lit "$1"; }
 next=2
@@ -231,9 +244,5 @@ menus=$(xdotool search --onlyvisible --name Corvel)
 [ "$(echo "$menus" | wc -l)" = 1 ] || fail "more than the menu is open after the notice was closed"
 close_box "$menus"
 expect_clean_end "$app" "closing the menu"
-
-# 4. Chapter practice and the ratio draw, in a run of their own (setup_modes.sh).
-source "$here/setup_modes.sh"
-play_setup_modes
 
 echo "learner_run: all checks passed; screenshots in $out"

@@ -104,21 +104,26 @@ wait_focus_off() {
 }
 # Two screenshots a moment apart that are alike: the windows have drawn themselves. Alike is
 # fewer than 2,000 pixels apart, as an exam clock's digits or a blinking caret may change
-# between the two; a window drawn or taken away changes far more.
+# between the two; a window drawn or taken away changes far more. The screenshots are taken
+# uncompressed, and two alike byte for byte need no image comparison; only the one kept is
+# written as a PNG.
 _settled() {
   local apart
-  import -window root "$1"
-  if [ -f "$1.last" ]; then
-    apart=$(compare -metric AE "$1" "$1.last" null: 2>&1) || true
+  import -window root "$1.now.ppm"
+  if [ -f "$1.last.ppm" ]; then
+    if cmp -s "$1.now.ppm" "$1.last.ppm"; then return 0; fi
+    apart=$(compare -metric AE "$1.now.ppm" "$1.last.ppm" null: 2>&1) || true
     awk -v n="$apart" 'BEGIN { exit !(n != "" && n + 0 < 2000) }' && return 0
   fi
-  cp "$1" "$1.last"
+  mv "$1.now.ppm" "$1.last.ppm"
   return 1
 }
 shot_settled() {
-  rm -f "$1.last"
+  rm -f "$1.now.ppm" "$1.last.ppm"
   wait_until _settled "$1"
   local ok=$?
-  rm -f "$1.last"
+  # The last screenshot is kept either way: the settled screen, or what a failure saw.
+  if [ -f "$1.now.ppm" ]; then convert "$1.now.ppm" "$1"; elif [ -f "$1.last.ppm" ]; then convert "$1.last.ppm" "$1"; fi
+  rm -f "$1.now.ppm" "$1.last.ppm"
   return $ok
 }
