@@ -1,6 +1,9 @@
 # Lays out the distribution disc: the installer and its command interpreter beside the
 # distribution folder "VQtrel_2010_4", which holds everything the installer puts into place.
-#   cmake -DBIN=<build bin> -DDATA=<source data> -DDISC=<disc folder> -P assemble_disc.cmake
+# The programs and libraries go onto the disc without their debugging information, as a release
+# ships them (their symbols stay, for a stack trace): a disc a fifth the size, which the
+# installer, waiting a moment per kilobyte it copies, also installs in a fifth of the time.
+#   cmake -DBIN=<build bin> -DDATA=<source data> -DDISC=<disc folder> [-DSTRIP=<strip>] -P assemble_disc.cmake
 foreach(var BIN DATA DISC)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "assemble_disc: ${var} is not set")
@@ -24,3 +27,13 @@ foreach(f qbankdb.dll qbankdb.ini signpix.ocx regcomp VQini.ini VQcopy.bat Vepan
   file(COPY "${BIN}/${f}" DESTINATION "${dist}")
 endforeach()
 file(COPY "${DATA}/CMD.txt" DESTINATION "${dist}")
+
+if(STRIP)
+  foreach(program "${DISC}/cdinstall" "${DISC}/cmd" "${dist}/drillhall.exe" "${dist}/qbankdb.dll" "${dist}/signpix.ocx"
+                  "${dist}/regcomp")
+    execute_process(COMMAND "${STRIP}" --strip-debug "${program}" RESULT_VARIABLE stripped)
+    if(NOT stripped EQUAL 0)
+      message(FATAL_ERROR "assemble_disc: cannot strip ${program}")
+    endif()
+  endforeach()
+endif()
