@@ -80,7 +80,7 @@ colour_positions() {  # file colour x y w h
 }
 # The menu, once it is there and takes the keys.
 menu_ready() {  # what → sets menu
-  menu=$(window_named Corvel) || fail "the menu did not open$1"
+  menu=$(window_named Corvel) || fail "the menu did not open${1:-}"
   activate "$menu"
 }
 # The client area of a window, on the screen: x y width height (under a window manager the

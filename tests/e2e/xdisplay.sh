@@ -44,10 +44,14 @@ wait_until() {
   done
 }
 start_display() {
-  local size=$1 attempt number dfd
+  local size=$1 attempt number dfd log=/dev/null
+  if [ -n "${out:-}" ]; then log="$out/xvfb.log"; : >"$log"; fi
   for attempt in 1 2 3; do
     exec {dfd}<> <(:)
-    Xvfb -displayfd "$dfd" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: the server stays as it is when its last client leaves, as between two starts of
+    # the program in a bare run, rather than start over while the next one connects. What the
+    # server says goes to xvfb.log in the run's output folder, if the run has one.
+    Xvfb -displayfd "$dfd" -screen 0 "${size}x24" -nolisten tcp -noreset >>"$log" 2>&1 &
     xvfb=$!
     number=""
     read -r -t "$E2E_DEADLINE" -u "$dfd" number || true
