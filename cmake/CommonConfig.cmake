@@ -26,8 +26,11 @@ endif()
 if(DRILLHALL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(DRILLHALL_CCACHE_PROGRAM ccache)
   if(DRILLHALL_CCACHE_PROGRAM)
-    # The precompiled headers carry macros and dates the cache must be told to accept.
-    set(launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+    # The precompiled headers carry macros and dates the cache must be told to accept. The
+    # cache goes by the compiler's own list of what a unit included (depend mode), so that a unit
+    # not yet in it is not run through the preprocessor first: a first build costs what it
+    # would without the cache.
+    set(launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros CCACHE_DEPEND=true
         ${DRILLHALL_CCACHE_PROGRAM})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
