@@ -33,7 +33,16 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "learner_run ($size$([ $use_wm = 1 ] && echo ', openbox')): FAILED: $* ($(display_state))" >&2; exit 1; }
+program_state() {
+  if [ -z "${app:-}" ]; then echo "no program started"
+  elif kill -0 "$app" 2>/dev/null; then echo "the program runs"
+  else echo "the program has ended"
+  fi
+}
+fail() {
+  echo "learner_run ($size$([ $use_wm = 1 ] && echo ', openbox')): FAILED: $* ($(program_state); $(display_state))" >&2
+  exit 1
+}
 
 # A staged program folder with its own registry.
 stage="$work/stage"

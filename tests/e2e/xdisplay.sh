@@ -82,12 +82,19 @@ stop_display() {
   xvfb=""
 }
 
-# For a failure's message: whether the run's X server still runs and can still be reached.
+# For a failure's message: whether the run's X server still runs and can still be reached, and
+# if it can, the names of the windows shown; the screen goes to failed.png in the output folder.
 display_state() {
   if [ -z "${xvfb:-}" ]; then echo "no X server started"
   elif ! kill -0 "$xvfb" 2>/dev/null; then echo "the X server of $DISPLAY has ended"
   elif ! xdpyinfo >/dev/null 2>&1; then echo "the X server of $DISPLAY runs but takes no new client"
-  else echo "the X server of $DISPLAY runs"
+  else
+    local w names=""
+    for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+      names+="${names:+ | }$(xdotool getwindowname "$w" 2>/dev/null)"
+    done
+    [ -n "${out:-}" ] && import -window root "$out/failed.png" 2>/dev/null
+    echo "the X server of $DISPLAY runs; windows shown: ${names:-none}"
   fi
 }
 _visible() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
