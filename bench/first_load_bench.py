@@ -83,7 +83,8 @@ def main():
     print(f"mock-exam load through the registry and qbankdb.dll, beyond the waits, median of "
           f"{args.runs} fresh processes: first {med(loads, 1):.2f} ms, later in the same process {med(loads, 2):.2f} ms")
     print(f"  first / later {ratio:.2f}, first minus later {beyond:.2f} ms")
-    print(f"  done before, by the menu once painted (library loaded, class object taken): {med(loads, 0):.2f} ms")
+    print(f"  done before, by the menu once painted (library loaded and set up, the bank's key derived): "
+          f"{med(loads, 0):.2f} ms")
     print(f"PBKDF2-HMAC-SHA1, 64,000 rounds, 32 bytes: OpenSSL first call {med(kdfs, 0):.2f} ms, "
           f"later {med(kdfs, 1):.2f} ms")
     if len(kdfs[0]) > 2:

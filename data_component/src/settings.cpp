@@ -63,4 +63,15 @@ std::string bankFilePath(const std::string& table, const ComponentSettings& sett
     return sys::joinPath(first, name);
 }
 
+void prepareComponent() noexcept {
+    store::prepareLibraries();
+    try {
+        const ComponentSettings settings = readSettings();
+        for (const char* table : {"Vepan", "vexun"})
+            store::prepareKey(bankFilePath(table, settings), settings.databasePassword);
+    } catch (...) {
+        // Unreadable settings: the first draw reports them.
+    }
+}
+
 }  // namespace qbankdb

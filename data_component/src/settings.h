@@ -26,4 +26,10 @@ std::string componentFolder();
 /// the configured folder, so that the open step reports the file as missing there.
 std::string bankFilePath(const std::string& table, const ComponentSettings& settings);
 
+/// The one-time set-up of the component's library, run when its class object is first asked
+/// for: the store's libraries, and the key of the two question files, as the settings find
+/// them now. Reports nothing: a setting or file that is missing is reported by the call that
+/// needs it.
+void prepareComponent() noexcept;
+
 }  // namespace qbankdb

@@ -10,8 +10,10 @@
 #include "automation/component.h"
 #include "automation/registry.h"
 #include "forms/list_view_data.h"
+#include "key_cache.h"
 #include "qbankdb/mdbdll.h"
 #include "runtime/error.h"
+#include "settings.h"
 #include "test_helpers.h"
 
 namespace {
@@ -150,6 +152,41 @@ TEST_F(ComponentIdentity, TheLibraryCanUnloadOnlyWhenNoObjectIsAlive) {
         EXPECT_EQ(canUnload(), ole::kFalse_);
     }
     EXPECT_EQ(canUnload(), ole::kOk);
+}
+
+// The library's one-time set-up derives the key of both question files as the settings find
+// them, and nothing for other files; the bank itself is not opened.
+TEST(ComponentPreparation, DerivesTheKeyOfBothQuestionFilesAsTheSettingsFindThem) {
+    BankFolder bank;
+    bank.writeTable("Vepan", {BankFolder::judgeRow("1")});
+    bank.writeTable("vexun", {BankFolder::choiceRow("1")});
+    bank.writeRecordTable("VQrecord");
+    // Writing derived the writer's key; the settings now name another password, derived by
+    // nothing yet.
+    const std::string password = "prepared-ahead";
+    bank.setPassword(password);
+    auto saltOf = [&](const std::string& file) {
+        std::ifstream in(bank.path() + "/" + file, std::ios::binary);
+        store::Salt salt{};
+        in.read(reinterpret_cast<char*>(salt.data()), static_cast<std::streamsize>(salt.size()));
+        return salt;
+    };
+    for (const char* file : {"Vepan.Mdb", "vexun.Mdb", "VQrecord.Mdb"})
+        ASSERT_FALSE(store::keyCache().holds(password, saltOf(file))) << file;
+
+    qbankdb::prepareComponent();
+    EXPECT_TRUE(store::keyCache().holds(password, saltOf("Vepan.Mdb")));
+    EXPECT_TRUE(store::keyCache().holds(password, saltOf("vexun.Mdb")));
+    EXPECT_FALSE(store::keyCache().holds(password, saltOf("VQrecord.Mdb")));
+}
+
+TEST(ComponentPreparation, MissingSettingsOrBankFilesAreLeftToTheCallsThatNeedThem) {
+    TempFolder empty;
+    EnvScope settings("QBANKDB_SETTINGS", empty.file("missing.ini"));
+    ProgramFolderScope program(empty.path());
+    EXPECT_NO_FATAL_FAILURE(qbankdb::prepareComponent());
+    BankFolder bank;  // settings, but no bank files
+    EXPECT_NO_FATAL_FAILURE(qbankdb::prepareComponent());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "bank_writer.h"
+#include "key_cache.h"
 #include "runtime/error.h"
 #include "store/store.h"
 #include "store_seams.h"
@@ -389,6 +390,44 @@ TEST_F(StoreTest, FilesMadeWithOneSaltShareIt) {
     for (const char* file : {"a.Mdb", "b.Mdb"}) {
         store::Connection conn;
         EXPECT_NO_THROW(conn.open(cs(file))) << file;
+    }
+}
+
+store::Salt saltOf(const std::string& bytes) {
+    store::Salt salt{};
+    std::copy_n(bytes.begin(), std::min(bytes.size(), salt.size()), salt.begin());
+    return salt;
+}
+
+TEST_F(StoreTest, AKeyIsPreparedAheadOnlyForAnEncryptedFileAndChangesNoOutcome) {
+    // Writing the bank derived the key of its own password; another one is derived by nothing yet.
+    const std::string other = "another-pass";
+    const auto bankSalt = saltOf(dir.read("Vepan.Mdb"));
+    store::prepareKey(dir.file("missing.Mdb"), other);
+    store::prepareKey(dir.path(), other);  // a folder
+    ASSERT_FALSE(store::keyCache().holds(other, bankSalt));
+    // Files that cannot be banks: nothing is derived for what their first bytes would be.
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.file("plain.Mdb").c_str(), &plain), SQLITE_OK);
+    sqlite3_exec(plain, "CREATE TABLE t(x); INSERT INTO t VALUES (1);", nullptr, nullptr, nullptr);
+    sqlite3_close(plain);
+    dir.write("short.Mdb", std::string(100, 'x'));
+    for (const char* file : {"plain.Mdb", "short.Mdb"}) {
+        store::prepareKey(dir.file(file), other);
+        EXPECT_FALSE(store::keyCache().holds(other, saltOf(dir.read(file)))) << file;
+    }
+
+    store::prepareKey(dir.file("Vepan.Mdb"), other);
+    EXPECT_TRUE(store::keyCache().holds(other, bankSalt));
+    store::Connection right;
+    EXPECT_NO_THROW(right.open(cs("Vepan.Mdb")));
+    // A key prepared for a wrong password is no way in: the open fails as it would have.
+    store::Connection wrong;
+    try {
+        wrong.open(cs("Vepan.Mdb", other));
+        ADD_FAILURE() << "a wrong password opened the bank";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.number(), store::kErrBadPassword);
     }
 }
 

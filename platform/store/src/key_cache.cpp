@@ -51,6 +51,12 @@ std::string KeyCache::rawKey(const std::string& password, const Salt& salt) {
     return raw;
 }
 
+bool KeyCache::holds(const std::string& password, const Salt& salt) {
+    const KeyId id = keyId(password, salt);
+    std::lock_guard lock(mutex_);
+    return keys_.count(std::string(reinterpret_cast<const char*>(id.data()), id.size())) != 0;
+}
+
 KeyCache::~KeyCache() {
     for (auto& [id, raw] : keys_) OPENSSL_cleanse(raw.data(), raw.size());
 }

@@ -22,6 +22,8 @@ class KeyCache {
 public:
     // The key for `password` on a file salted with `salt`, derived on first use.
     std::string rawKey(const std::string& password, const Salt& salt);
+    // Whether the key for the pair is derived already.
+    bool holds(const std::string& password, const Salt& salt);
     ~KeyCache();
 
 private:

@@ -55,6 +55,12 @@ constexpr int kLockWaitMilliseconds = 5000;
 /// it must. Touches no file and no key. Never fails: what it leaves undone the first open does.
 void prepareLibraries() noexcept;
 
+/// Derives ahead the key that opening the encrypted file at `path` with `password` will need,
+/// and keeps it as an open keeps it (in this process's memory only), so that the first open
+/// costs no key derivation. Reads the file's salt only: no lock is taken or waited for. A file
+/// that is missing, unencrypted or no bank file, or an empty password, does nothing; never fails.
+void prepareKey(const std::string& path, const std::string& password) noexcept;
+
 /// A query: text with `?` placeholders and the values bound to them, in order.
 struct Query {
     std::string sql;
