@@ -22,7 +22,7 @@ for a in "$@"; do
 done
 read_run_options learner_run "${options[@]}" || exit 2
 width=${size%x*} height=${size#*x}
-rm -f "$out"/*.png
+rm -f "$out"/*.png "$out/openbox.log"
 
 work=$(mktemp -d)
 pids=()
@@ -57,11 +57,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 "$stage/regcomp" /s "$stage/signpix.ocx"
 
 start_display "$size" || fail "Xvfb did not give a usable display"
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; }
 if [ "$use_wm" = 1 ]; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  wm=$!
-  wait_until wm_running || fail "openbox did not start"
+  start_openbox "$work/openbox-started" "$out/openbox.log" || fail "openbox did not start"
 fi
 
 start_program() {  # → sets app

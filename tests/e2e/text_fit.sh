@@ -25,17 +25,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 start_display "$size" || { echo "text_fit: Xvfb did not give a usable display" >&2; exit 1; }
 export TEXT_FIT_WM=0
 if [ "$use_wm" = 1 ]; then
-  # Ready once it has announced itself on the root window. A window manager that ends before
-  # that is started again (twice at most); what it said goes to openbox.log for a failure.
-  wm_ready() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
-  wm_up() { wm_ready || ! kill -0 "$wm" 2>/dev/null; }
-  for attempt in 1 2 3; do
-    openbox --sm-disable >>"$out/openbox.log" 2>&1 &
-    wm=$!
-    wait_until wm_up && wm_ready && break
-    echo "text_fit: openbox attempt $attempt did not start ($(display_state))" >&2
-  done
-  wm_ready || { echo "text_fit: openbox is not ready; it said:" >&2; cat "$out/openbox.log" >&2; exit 1; }
+  start_openbox "$work/openbox-started" "$out/openbox.log" ||
+    { echo "text_fit: openbox is not ready; it said:" >&2; cat "$out/openbox.log" >&2; exit 1; }
   TEXT_FIT_WM=1
 fi
 # A real display: the texts are judged by what the X server shows.

@@ -11,6 +11,7 @@
 #   wait_window_gone WINDOW        true once the window is no longer shown
 #   wait_focus WINDOW              true once the window holds the input focus
 #   wait_focus_off WINDOW          the focused window, once it is another one than WINDOW
+#   start_openbox FLAG LOG         openbox on the display, once it has finished starting: sets wm
 #   shot_settled FILE              a screenshot, once two taken one after the other are alike
 #   display_state                  a line on the server's state, for a failure's message
 #   read_run_options NAME ARGS...  the runs' options: --wm sets use_wm=1 (under openbox),
@@ -64,6 +65,24 @@ start_display() {
     fi
     echo "xdisplay: Xvfb attempt $attempt did not give a usable display${number:+ (:$number)}" >&2
     stop_display
+  done
+  return 1
+}
+# Openbox announces itself on the root window early in its start, before it handles the windows
+# that clients map: a window mapped in between is never managed, and stays unmapped. So a run
+# goes on only once openbox has run its start-up command, which it does when fully started. One
+# that ends before that is started again (twice at most); what it says goes to LOG.
+_wm_started() { [ -f "$wm_flag" ] || ! kill -0 "$wm" 2>/dev/null; }
+start_openbox() {
+  local attempt
+  wm_flag=$1
+  for attempt in 1 2 3; do
+    rm -f "$wm_flag"
+    openbox --sm-disable --startup "touch $wm_flag" >>"$2" 2>&1 &
+    wm=$!
+    wait_until _wm_started && [ -f "$wm_flag" ] && return 0
+    echo "xdisplay: openbox attempt $attempt did not start ($(display_state))" >&2
+    kill "$wm" 2>/dev/null || true
   done
   return 1
 }
