@@ -34,6 +34,9 @@ mkdir -p "$home" "$work/run"
 chmod 700 "$work/run"
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_RUNTIME_DIR="$work/run"
 unset programfiles SystemRoot windir DRILLHALL_REGISTRY QBANKDB_SETTINGS
+# No session bus: the desktop's services are not under test, and the bus library keeps a buffer
+# to the end of the process, which the leak checker of a sanitizer build would report.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 program_folder="$home/.local/share/drillhall/Program Files/VQtrel"
 system_folder="$home/.local/share/drillhall/Windows/System32"
 

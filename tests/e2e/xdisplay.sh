@@ -22,10 +22,6 @@
 # tearing down can take the display's socket with it, so the display only counts as ready once
 # a client has connected to it; else a new server is started.
 : "${E2E_DEADLINE:=120}"
-# No session bus in any run: the desktop's services are not under test. Without an address the
-# bus library tries to start a bus for the display, fails, and leaves what it set up to the end
-# of the process, where the leak checker of a sanitizer build reports it.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/drillhall-e2e-no-session-bus"
 
 read_run_options() {
   local name=$1
