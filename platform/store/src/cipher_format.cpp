@@ -101,19 +101,6 @@ void prepareLibraries() noexcept {
     OPENSSL_cleanse(out, sizeof out);
 }
 
-void prepareKey(const std::string& path, const std::string& password) noexcept {
-    try {
-        if (password.empty()) return;
-        struct stat st {};
-        if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-        const FileLook look = lookAt(path, static_cast<long>(st.st_size));
-        if (look.plainHeader || look.size < kPageBytes || look.size % kPageBytes != 0) return;
-        keyCache().rawKey(password, look.salt);
-    } catch (...) {
-        // What is not prepared here the first open derives.
-    }
-}
-
 std::string firstPageOf(const std::string& path) {
     std::string page(static_cast<size_t>(kPageBytes), '\0');
     std::FILE* f = std::fopen(path.c_str(), "rb");

@@ -130,6 +130,21 @@ std::string connectionString(const std::string& path, const std::string& passwor
            ";Persist Security Info=False;Jet OLEDB:Database Password=" + password;
 }
 
+void prepareKey(const std::string& path, const std::string& password) noexcept {
+    try {
+        if (password.empty()) return;
+        // The file the open step would find: any letter case, either slash.
+        const std::string file = resolveFileName(path);
+        struct stat st {};
+        if (statFile(file, &st) != 0 || !S_ISREG(st.st_mode)) return;
+        const FileLook look = lookAt(file, static_cast<long>(st.st_size));
+        if (look.plainHeader || look.size < kPageBytes || look.size % kPageBytes != 0) return;
+        keyCache().rawKey(password, look.salt);
+    } catch (...) {
+        // What is not prepared here the first open derives.
+    }
+}
+
 Connection::Connection() = default;
 Connection::~Connection() {
     // Released while open (a failed call): nothing of it is kept.
